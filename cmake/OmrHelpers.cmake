@@ -1,0 +1,24 @@
+# omr_add_test(NAME SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+function(omr_add_test name)
+  if(NOT OMR_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "OMR_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# omr_add_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built only with OMR_FUZZ.
+function(omr_add_fuzzer name)
+  if(NOT OMR_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+include(GoogleTest)
