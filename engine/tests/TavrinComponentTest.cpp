@@ -1,0 +1,175 @@
+// The engine as its clients see it: registered, created by ProgID, called through ITavrin.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "../tests/TempDir.h"
+#include "omr/engine/ITavrin.h"
+#include "omr/platform/Registry.h"
+#include "omr/platform/WindowMessages.h"
+
+namespace omr::engine {
+namespace {
+
+using com::Bstr;
+using com::ComPtr;
+using platform::Hive;
+using platform::RegistryStore;
+
+class TavrinComponent : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new omr::testing::TempDir;
+    setenv("OMR_REGISTRY_FILE", (*s_dir / "registry").c_str(), 1);
+    void* library = dlopen(TAVRIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto registerServer = reinterpret_cast<com::DllRegisterServerFn>(dlsym(library, "DllRegisterServer"));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_EQ(registerServer(), com::S_OK);
+  }
+  static void TearDownTestSuite() { delete s_dir; }
+
+  static ComPtr<ITavrin> create() {
+    ComPtr<ITavrin> engine;
+    EXPECT_EQ(com::createInstanceByProgId(kTavrinProgId, IID_ITavrin, engine.outVoid()), com::S_OK)
+        << com::lastActivationError();
+    return engine;
+  }
+
+  static LONG option(ITavrin& engine, const char* action, LONG value = 0) {
+    LONG retValue = -99;
+    LONG ret = -99;
+    BSTR text = nullptr;
+    engine.put_Options(Bstr(action).get(), value, nullptr, &retValue, &text, &ret);
+    com::SysFreeString(text);
+    return retValue;
+  }
+
+  static inline omr::testing::TempDir* s_dir = nullptr;
+};
+
+TEST_F(TavrinComponent, RegistrationWritesTheClassKeys) {
+  const RegistryStore store;
+  const std::string clsid = "{654636D5-7F01-4C28-A502-BF6D8425352D}";
+  EXPECT_EQ(store.read(Hive::ClassesRoot, "TavrinCom.Tavrin.1\\CLSID", ""), clsid);
+  EXPECT_EQ(store.read(Hive::ClassesRoot, "TavrinCom.Tavrin\\CLSID", ""), clsid);
+  EXPECT_EQ(store.read(Hive::ClassesRoot, "CLSID\\" + clsid + "\\ProgID", ""), "TavrinCom.Tavrin.1");
+  EXPECT_EQ(store.read(Hive::ClassesRoot, "CLSID\\" + clsid + "\\VersionIndependentProgID", ""),
+            "TavrinCom.Tavrin");
+  EXPECT_EQ(store.read(Hive::ClassesRoot, "CLSID\\" + clsid + "\\InprocServer32", "ThreadingModel"),
+            "Both");
+  const auto path = store.read(Hive::ClassesRoot, "CLSID\\" + clsid + "\\InprocServer32", "");
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(std::filesystem::equivalent(*path, TAVRIN_LIBRARY));
+}
+
+TEST_F(TavrinComponent, TwoObjectsShareLayoutAndOptions) {
+  const auto layout = s_dir->write("shared.ini", "[MARK]\r\nOVALMARK_COLOR_MIN=111\r\nMARK0=0,0,1,1,3\r\n");
+  ComPtr<ITavrin> first = create();
+  ComPtr<ITavrin> second = create();
+  ASSERT_TRUE(first && second);
+  LONG status = -1;
+  first->put_IniFilename(Bstr(layout.string()).get(), &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(option(*second, "get_markcolormin"), 111);
+  option(*second, "set_markcolormin", 77);
+  EXPECT_EQ(option(*first, "get_markcolormin"), 77);
+}
+
+TEST_F(TavrinComponent, OutputsTheActionDoesNotDefineKeepTheCallersValues) {
+  ComPtr<ITavrin> engine = create();
+  LONG retValue = 1234;
+  LONG ret = 5678;
+  BSTR text = nullptr;
+  EXPECT_EQ(engine->put_Options(Bstr("no_such_action").get(), 1, nullptr, &retValue, &text, &ret),
+            com::S_OK);
+  EXPECT_EQ(retValue, 1234);
+  EXPECT_EQ(ret, 5678);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(engine->put_Options(Bstr("get_skew_size").get(), 0, nullptr, &retValue, &text, &ret),
+            com::S_OK);
+  EXPECT_EQ(retValue, -1);
+  EXPECT_EQ(ret, 5678);
+}
+
+TEST_F(TavrinComponent, NullStringsReadAsEmpty) {
+  ComPtr<ITavrin> engine = create();
+  LONG status = 99;
+  EXPECT_EQ(engine->put_IniFilename(nullptr, &status), com::S_OK);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(engine->put_ImageFilename(nullptr, &status), com::S_OK);
+  EXPECT_EQ(engine->Run(&status), com::S_OK);
+  EXPECT_EQ(status, kRunImageNotLoadable);
+  LONG retValue = 42;
+  LONG ret = 42;
+  EXPECT_EQ(engine->put_Options(nullptr, 0, nullptr, &retValue, nullptr, &ret), com::S_OK);
+  EXPECT_EQ(retValue, 42);
+}
+
+TEST_F(TavrinComponent, AFailedRunNeitherNotifiesNorTouchesTheLayout) {
+  const std::string text = "[MARK]\r\nOVALMARK_WIDTH=37\r\nMARK0=0,0,1,1\r\n";
+  const auto layout = s_dir->write("failed.ini", text);
+  int notifications = 0;
+  const platform::WindowHandle window =
+      platform::createMessageWindow([&](std::uint32_t, std::uintptr_t, std::intptr_t) { ++notifications; });
+  ComPtr<ITavrin> engine = create();
+  LONG status = 0;
+  engine->put_Notify(window, 0x8001, &status);
+  engine->put_IniFilename(Bstr(layout.string()).get(), &status);
+  engine->put_ImageFilename(Bstr((*s_dir / "missing.jpg").string()).get(), &status);
+  engine->Run(&status);
+  EXPECT_EQ(status, kRunImageNotLoadable);
+  EXPECT_EQ(notifications, 0);
+  EXPECT_EQ(omr::testing::TempDir::read(layout), text);
+  platform::destroyMessageWindow(window);
+}
+
+TEST_F(TavrinComponent, ResultTextsAreEmptyBeforeAnyRun) {
+  ComPtr<ITavrin> engine = create();
+  Bstr result;
+  Bstr reliability;
+  LONG status = -1;
+  EXPECT_EQ(engine->get_Result(result.out(), reliability.out(), &status), com::S_OK);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(result.utf8(), "");
+  EXPECT_EQ(reliability.utf8(), "");
+}
+
+TEST_F(TavrinComponent, LayoutInfoToolReportsThroughTheEngine) {
+  const auto layout = s_dir->write("info.ini",
+                                   "[ZEROMARK]\r\nZEROMARK3_X=2300\r\nZEROMARK3_Y=150\r\n[MARK]\r\n"
+                                   "MARK0=0,0,1,1,2\r\nMARK1=1,4,1,1,4\r\n[MULTI]\r\nQUESTIONS=1\r\n"
+                                   "[SYSTEM]\r\nDPI_X=300\r\nDPI_Y=300\r\n");
+  const std::string command = std::string(TAVRIN_READ) + " --layout-info " + layout.string();
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(output,
+            "questions=2\nchoices=5\nmulti_questions=1\nimagearea_count=0\neditor_dpi_x=300\n"
+            "editor_dpi_y=300\ncenter3_x=2300\ncenter3_y=150\nnomarkmin_1000=2000\n"
+            "nomarkmin_dots=10\nmarkcolormin=120\nzero_mark_color_min=150\nkinds=2,4\n");
+}
+
+TEST_F(TavrinComponent, UnregistrationRemovesTheClassButNotTheRoot) {
+  // Runs last within this suite's file order; registers again afterwards for other suites.
+  void* library = dlopen(TAVRIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  auto unregisterServer = reinterpret_cast<com::DllUnregisterServerFn>(dlsym(library, "DllUnregisterServer"));
+  auto registerServer = reinterpret_cast<com::DllRegisterServerFn>(dlsym(library, "DllRegisterServer"));
+  ASSERT_EQ(unregisterServer(), com::S_OK);
+  const RegistryStore store;
+  EXPECT_FALSE(store.keyExists(Hive::ClassesRoot, "CLSID\\{654636D5-7F01-4C28-A502-BF6D8425352D}"));
+  EXPECT_FALSE(store.keyExists(Hive::ClassesRoot, "TavrinCom.Tavrin.1"));
+  EXPECT_TRUE(store.keyExists(Hive::ClassesRoot, "CLSID"));
+  ComPtr<ITavrin> engine;
+  EXPECT_NE(com::createInstanceByProgId(kTavrinProgId, IID_ITavrin, engine.outVoid()), com::S_OK);
+  ASSERT_EQ(registerServer(), com::S_OK);
+}
+
+}  // namespace
+}  // namespace omr::engine

@@ -1,0 +1,41 @@
+#include "WriteBack.h"
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "omr/platform/Profile.h"
+
+namespace omr::engine {
+namespace {
+
+TEST(WriteBack, StoresTheEngineOwnedKeysAndKeepsTheRest) {
+  const omr::testing::TempDir dir;
+  const std::string original =
+      ";\r\n; comment\r\n[ZEROMARK]\r\nZEROMARK_RADIUS=15\r\nZEROMARK1_X=100\r\nZEROMARK1_Y=3000\r\n"
+      "ZEROMARK2_X=2000\r\nZEROMARK2_Y=3000\r\nZEROMARK3_X=100\r\nZEROMARK3_Y=100\r\n"
+      "ZEROMARK_RATE=0.500000\r\n\r\n[MARK]\r\nOVALMARK_WIDTH=37\r\nOVALMARK_HEIGHT=66\r\n"
+      "MARK0=0,0,10,10,0\r\n\r\n[FEEDBACK]\r\nSCORE_X=5\r\n";
+  const auto file = dir.write("layout.ini", original);
+  EngineState state;
+  loadLayoutInto(state, file.string());
+  state.options.ovalColorMin = 100;  // as "set_markcolormin" leaves it
+  ASSERT_TRUE(writeBackLayout(file.string(), state).ok());
+
+  const std::string written = omr::testing::TempDir::read(file);
+  EXPECT_NE(written.find("OVALMARK_WIDTH=36\r\n"), std::string::npos);
+  EXPECT_NE(written.find("ZEROMARK_RATE=0.5\r\n"), std::string::npos);
+  EXPECT_NE(written.find("; comment\r\n"), std::string::npos);
+  EXPECT_NE(written.find("MARK0=0,0,10,10,0\r\n"), std::string::npos);
+  EXPECT_NE(written.find("[FEEDBACK]\r\nSCORE_X=5\r\n"), std::string::npos);
+  const platform::ProfileText reread = platform::ProfileText::load(file);
+  EXPECT_EQ(reread.readInt("MARK", "OVALMARK_COLOR_MIN", 0), 100);
+  EXPECT_EQ(reread.readInt("MARK", "OVALMARK_COLOR_MAX", 0), 200);
+  EXPECT_EQ(reread.readInt("ZEROMARK", "ZEROMARK3_Y", 0), 100);
+
+  // A second write-back of the same state changes nothing.
+  ASSERT_TRUE(writeBackLayout(file.string(), state).ok());
+  EXPECT_EQ(omr::testing::TempDir::read(file), written);
+}
+
+}  // namespace
+}  // namespace omr::engine
