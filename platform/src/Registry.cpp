@@ -357,9 +357,8 @@ Error fileError(std::string_view action, const fs::path& path, int err) {
 }
 
 struct FileText {
-  bool exists = false;
   std::string text;
-  mode_t mode = kNewFileMode;
+  std::optional<mode_t> mode;  // set when the file exists
 };
 
 Result<FileText> readWholeFile(const fs::path& file) {
@@ -369,7 +368,7 @@ Result<FileText> readWholeFile(const fs::path& file) {
     return fileError("open", file, errno);
   }
   FileText result;
-  result.exists = true;
+  result.mode = kNewFileMode;
   struct stat info {};
   if (::fstat(fd.get(), &info) == 0) {
     result.mode = info.st_mode & 07777;
@@ -413,10 +412,11 @@ fs::path uniqueTempPath(const fs::path& file) {
                                std::to_string(counter.fetch_add(1)));
 }
 
-Status writeNewFile(const fs::path& path, std::string_view contents, mode_t mode) {
+// `mode` is that of the file being replaced, kept even where the umask would narrow it.
+Status writeNewFile(const fs::path& path, std::string_view contents, std::optional<mode_t> mode) {
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
   if (fd.get() < 0) return fileError("create", path, errno);
-  if (mode != kNewFileMode && ::fchmod(fd.get(), mode) != 0) {
+  if (mode && ::fchmod(fd.get(), *mode) != 0) {
     return fileError("set the mode of", path, errno);
   }
   if (Status written = writeAll(fd.get(), contents, path); !written) return written;
@@ -432,7 +432,7 @@ void syncDirectory(const fs::path& dir) {
 }
 
 // Replaces `file` with `contents` so that a reader sees either the old or the new text whole.
-Status replaceFile(const fs::path& file, std::string_view contents, mode_t mode) {
+Status replaceFile(const fs::path& file, std::string_view contents, std::optional<mode_t> mode) {
   fs::path temp = uniqueTempPath(file);
   Status written = writeNewFile(temp, contents, mode);
   if (written && ::rename(temp.c_str(), file.c_str()) != 0) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -212,6 +213,18 @@ TEST_F(RegistryTest, InvalidKeyNamesAreRefused) {
   for (int i = 0; i < 600; ++i) tooDeep += "k\\";
   EXPECT_FALSE(registry.createKey(Hive::CurrentUser, tooDeep));
   EXPECT_FALSE(fs::exists(m_file));
+}
+
+TEST_F(RegistryTest, RewriteKeepsTheFileModeWhateverTheUmask) {
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write |
+                         fs::perms::group_read | fs::perms::others_read;
+  ASSERT_TRUE(store().write(Hive::CurrentUser, kParam, "a", "1"));
+  fs::permissions(m_file, mode);
+  const mode_t oldMask = ::umask(077);
+  Status written = store().write(Hive::CurrentUser, kParam, "a", "2");
+  ::umask(oldMask);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(fs::status(m_file).permissions(), mode);
 }
 
 // --- deleting ---------------------------------------------------------------------------------
