@@ -55,6 +55,9 @@ class Process {
 
  private:
   explicit Process(pid_t pid) : m_pid(pid) {}
+  // Collects the child's status with waitpid (waitOptions 0 blocks, WNOHANG does not);
+  // true once the child has ended.
+  bool collectExit(int waitOptions);
   pid_t m_pid = -1;
   int m_exitCode = kStillActive;
   bool m_ended = false;
