@@ -1,0 +1,25 @@
+#pragma once
+// The resolution a JPEG's JFIF header declares, read the way the recognition engine has
+// always read it: only from files named .jpg or .jpeg, only from a JFIF APP0 segment right
+// after the start-of-image marker, and with the density unit ignored.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace omr::imaging {
+
+struct JfifDensity {
+  bool found = false;
+  int x = -1;
+  int y = -1;
+};
+
+// Looks at the first bytes of the content only: "JFIF" at bytes 6..9, densities big-endian at
+// bytes 14..15 (x) and 16..17 (y).
+JfifDensity readJfifDensity(std::span<const std::uint8_t> bytes);
+
+// Not found unless the lower-cased name ends in ".jpg" or ".jpeg" and the file can be read.
+JfifDensity readJfifDensity(const std::filesystem::path& path);
+
+}  // namespace omr::imaging
