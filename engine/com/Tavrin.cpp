@@ -71,9 +71,8 @@ HRESULT Tavrin::put_IniFilename(BSTR filename, LONG* retval) {
 HRESULT Tavrin::Run(LONG* retval) {
   setOut(retval, kRunImageNotLoadable);
   return guarded([&] {
-    const RunOutcome outcome = runSheet(m_state, m_imageFile);
-    m_rotatedFlag = outcome.rotatedFlag;
-    if (outcome.status == kRunOk) {
+    const int status = runSheet(m_state, m_imageFile, m_rotatedFlag);
+    if (status == kRunOk) {
       if (m_notifyWindow != 0 && m_notifyMessage != 0) {
         platform::SendMessage(m_notifyWindow, m_notifyMessage,
                               static_cast<std::uintptr_t>(m_state.layout.questionCount),
@@ -82,7 +81,7 @@ HRESULT Tavrin::Run(LONG* retval) {
       // An unwritable layout file does not make the reading fail.
       (void)writeBackLayout(m_layoutFile, m_state);
     }
-    setOut(retval, outcome.status);
+    setOut(retval, status);
   });
 }
 

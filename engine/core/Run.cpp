@@ -1,10 +1,118 @@
 #include "Run.h"
 
-namespace omr::engine {
+#include <cmath>
+#include <optional>
 
-RunOutcome runSheet(EngineState& /*state*/, const std::string& /*imageFile*/) {
-  // Image decoding is not wired in yet, so no image can be loaded.
-  return RunOutcome{-2, 0};
+#include "Decision.h"
+#include "Geometry.h"
+#include "MarkSearch.h"
+#include "omr/imaging/Decode.h"
+#include "omr/imaging/JfifDensity.h"
+#include "omr/imaging/Transform.h"
+
+namespace omr::engine {
+namespace {
+
+constexpr int kHighResolutionDpi = 250;
+constexpr int kDoubledWindowDpi = 450;
+
+// Mark 2 is the one far from mark 1 horizontally: when mark 3 lies further across than twice
+// mark 2, the two change places (and the layout keeps them so).
+void applyExchangeRule(Layout& layout) {
+  Point& mark1 = layout.zeroMarks[0];
+  Point& mark2 = layout.zeroMarks[1];
+  Point& mark3 = layout.zeroMarks[2];
+  if (std::fabs(static_cast<double>(mark3.x) - mark1.x) / 2 > std::fabs(static_cast<double>(mark2.x) - mark1.x)) {
+    std::swap(mark2, mark3);
+  }
+}
+
+bool isPlaced(Point mark) { return mark.x >= 0 && mark.y >= 0; }
+
+// One attempt: search marks 1, 2 and 3; succeed when every placed mark reaches the threshold.
+// A layout without mark 3 succeeds on marks 1 and 2 alone (a search around (-1, -1) would
+// otherwise demand a dark top-left corner).
+bool attempt(EngineState& state, const imaging::RgbView& image, MarkSearchParams params, bool wide) {
+  params.wideWindow = wide;
+  Geometry& g = state.geometry;
+  bool found = true;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Point layoutMark = state.layout.zeroMarks[i];
+    const FoundMark mark = searchMark(image, layoutMark, params);
+    g.foundMarks[i] = mark.position;
+    g.foundCounts[i] = mark.count;
+    const bool counts = i < 2 || isPlaced(layoutMark);
+    if (counts && mark.count < g.markThreshold) found = false;
+  }
+  return found;
+}
+
+bool findMarks(EngineState& state, imaging::RgbImage& image, const MarkSearchParams& params,
+               int& rotatedFlag) {
+  rotatedFlag = 0;
+  if (attempt(state, image.view(), params, false)) return true;
+  imaging::RgbImage original = image.clone();
+  imaging::rotate180(image);
+  rotatedFlag = 1;
+  if (attempt(state, image.view(), params, false)) return true;
+  rotatedFlag = 0;
+  image = std::move(original);
+  if (attempt(state, image.view(), params, true)) return true;
+  imaging::rotate180(image);
+  rotatedFlag = 1;
+  return attempt(state, image.view(), params, true);
+}
+
+void measureSkew(EngineState& state, const imaging::RgbView& image, const MarkSearchParams& params) {
+  Geometry& g = state.geometry;
+  g.skewSize = -1;
+  const Point mark3 = state.layout.zeroMarks[2];
+  if (mark3.x <= 0 || mark3.y <= 0) return;
+  const Point predicted = mapToImage(g, mark3);
+  const FoundMark found = searchMark(image, predicted, params);
+  g.foundMarks[2] = found.position;
+  g.foundCounts[2] = found.count;
+  if (found.count > 0) {
+    const double ddx = static_cast<double>(found.position.x) - predicted.x;
+    const double ddy = static_cast<double>(found.position.y) - predicted.y;
+    g.skewSize = static_cast<int>(std::trunc(std::sqrt(ddx * ddx + ddy * ddy)));
+  }
+}
+
+}  // namespace
+
+int runSheet(EngineState& state, const std::string& imageFile, int& rotatedFlag) {
+  auto decoded = imaging::decodeImageFile(imageFile);
+  if (!decoded) return -2;
+  imaging::RgbImage image = std::move(decoded).value();
+  state.imageWidth = image.width();
+  state.imageHeight = image.height();
+
+  const imaging::JfifDensity density = imaging::readJfifDensity(std::filesystem::path(imageFile));
+  const bool highResolution = density.x >= kHighResolutionDpi && density.y >= kHighResolutionDpi;
+
+  applyExchangeRule(state.layout);
+  MarkSearchParams params;
+  params.radius = state.layout.zeroMarkRadius;
+  params.darkBelow = state.options.zeroMarkColorMin;
+  params.highResolution = highResolution;
+  params.doubledWindow = density.x >= kDoubledWindowDpi && density.y >= kDoubledWindowDpi;
+
+  // The geometry of a failed run keeps the previous run's offset, angle and skew.
+  Geometry previous = state.geometry;
+  state.geometry.highResolution = highResolution;
+  state.geometry.markThreshold = markThreshold(params.radius, state.layout.zeroMarkRate, highResolution);
+  if (!findMarks(state, image, params, rotatedFlag)) {
+    previous.foundMarks = state.geometry.foundMarks;
+    previous.foundCounts = state.geometry.foundCounts;
+    state.geometry = previous;
+    return -3;
+  }
+  computeOffsetAndAngle(state.geometry, state.layout);
+  params.wideWindow = false;
+  measureSkew(state, image.view(), params);
+  decideAllQuestions(state, image.view());
+  return 0;
 }
 
 }  // namespace omr::engine

@@ -1,0 +1,133 @@
+#include "Decision.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ResultText.h"
+
+namespace omr::engine {
+namespace {
+
+using imaging::RgbImage;
+
+constexpr int kPitch = 40;
+constexpr int kHalfWidth = 8;
+constexpr int kHalfHeight = 12;
+
+// Fills the ellipse of one oval: `dark` pixels of red value `red` out of every ellipse pixel,
+// in scan order, the rest white.
+void paintOval(RgbImage& image, Point centre, int darkPixels, std::uint8_t red) {
+  int painted = 0;
+  for (int v = -kHalfHeight; v < kHalfHeight; ++v) {
+    for (int h = -kHalfWidth; h < kHalfWidth; ++h) {
+      const double a = static_cast<double>(h) / kHalfWidth;
+      const double b = static_cast<double>(v) / kHalfHeight;
+      if (a * a + b * b > 1 || painted >= darkPixels) continue;
+      image.pixel(centre.x + h, centre.y + v)[0] = red;
+      ++painted;
+    }
+  }
+}
+
+// A sheet drawn from text: one line per question, one cell per choice. A cell is the number of
+// dark pixels (red 50) in that oval, or "f" for faint (all pixels red 170), "-" for no oval.
+struct Sheet {
+  EngineState state;
+  RgbImage image;
+};
+
+Sheet makeSheet(const std::vector<std::vector<std::string>>& questions) {
+  Sheet sheet{EngineState{}, RgbImage(600, 60 + kPitch * static_cast<int>(questions.size()), 255)};
+  Layout& layout = sheet.state.layout;
+  layout.ovalHalfWidth = kHalfWidth;
+  layout.ovalHalfHeight = kHalfHeight;
+  layout.questionCount = static_cast<int>(questions.size());
+  for (const auto& q : questions) layout.choiceCount = std::max(layout.choiceCount, static_cast<int>(q.size()));
+  layout.ovals.assign(static_cast<std::size_t>(layout.questionCount * layout.choiceCount), Point{});
+  layout.kinds.assign(questions.size(), 0);
+  for (int q = 0; q < layout.questionCount; ++q) {
+    for (int c = 0; c < static_cast<int>(questions[static_cast<std::size_t>(q)].size()); ++c) {
+      const std::string& cell = questions[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)];
+      if (cell == "-") continue;
+      const Point centre{30 + kPitch * c, 30 + kPitch * q};
+      layout.ovals[static_cast<std::size_t>(q * layout.choiceCount + c)] = centre;
+      if (cell == "f") {
+        paintOval(sheet.image, centre, 10000, 170);
+      } else {
+        paintOval(sheet.image, centre, std::stoi(cell), 50);
+      }
+    }
+  }
+  // The found mark 1 sits at its layout position: no offset, no rotation.
+  sheet.state.geometry.foundMarks[0] = layout.zeroMarks[0];
+  return sheet;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> choices;
+  int answer;
+  const char* reliability;
+  int marked;
+};
+
+TEST(Decision, SingleAnswerQuestions) {
+  // An oval holds 16 x 24 = 384 positions, of which ~300 lie in the ellipse: 10 % is ~30.
+  const Case cases[] = {
+      {"one filled among faintly soiled", {"5", "4", "250", "6", "5"}, 3, "50.0", 1},
+      {"all blank", {"3", "0", "2", "4", "1"}, -1, "0.0", 0},
+      {"others without any dark pixel", {"0", "250", "0", "0", "0"}, 2, "999.0", 1},
+      {"two equal of two", {"200", "200"}, -1, "1.0", 0},
+      {"two equal of five", {"200", "0", "200", "0", "0"}, 1, "4.0", 2},
+      {"faint mark seen at the highest threshold", {"0", "0", "f", "0"}, 3, "999.0", 1},
+      {"choice 1 missing leaves one valid choice", {"250", "-", "3"}, 1, "999.0", 1},
+  };
+  for (const Case& c : cases) {
+    Sheet sheet = makeSheet({c.choices, {"0", "0"}});
+    decideAllQuestions(sheet.state, sheet.image.view());
+    const RunResults& r = sheet.state.results;
+    EXPECT_EQ(r.answers[0], c.answer) << c.name;
+    EXPECT_EQ(formatReliability(r.reliabilities[0]), c.reliability) << c.name;
+    EXPECT_EQ(r.markedCounts[0], c.marked) << c.name;
+  }
+}
+
+TEST(Decision, NoThresholdTriedWhenTheRangeIsEmpty) {
+  Sheet sheet = makeSheet({{"0", "250", "0"}});
+  sheet.state.options.ovalColorMin = 200;
+  decideAllQuestions(sheet.state, sheet.image.view());
+  EXPECT_EQ(sheet.state.results.answers[0], -1);
+  EXPECT_EQ(sheet.state.results.reliabilities[0], 0.0);
+}
+
+TEST(Decision, MultiAnswerQuestionsReportDarkCountsOnly) {
+  Sheet sheet = makeSheet({{"0", "250", "3"}, {"250", "0", "250"}, {"f"}});
+  sheet.state.layout.multiQuestions = {1, 2, 9};
+  decideAllQuestions(sheet.state, sheet.image.view());
+  const RunResults& r = sheet.state.results;
+  EXPECT_EQ(resultText(r), "2,-1,-1");
+  EXPECT_EQ(reliabilityText(r), "250.0,0.0,0.0");
+  EXPECT_EQ(joinInts(r.markedCounts), "1,0,0");
+  EXPECT_EQ(r.multiDarkCounts[0], "250,0,250");
+  // One choice: the threshold of the previous question (120 for question 1) is reused, at which
+  // the faint oval has no dark pixel.
+  EXPECT_EQ(r.multiDarkCounts[1], "0");
+  EXPECT_EQ(r.multiDarkCounts[2], "");  // no such question
+}
+
+TEST(Decision, OvalOutsideTheImageSamplesNothing) {
+  RgbImage image(50, 50, 0);
+  DecisionParams params;
+  EXPECT_EQ(sampleOval(image.view(), {-100, 20}, params).sampled, 0);
+  const OvalSample edge = sampleOval(image.view(), {0, 25}, params);
+  EXPECT_GT(edge.sampled, 0);
+  EXPECT_EQ(edge.dark(1), edge.sampled);
+  params.highResolution = true;
+  EXPECT_LT(sampleOval(image.view(), {25, 25}, params).sampled,
+            sampleOval(image.view(), {25, 25}, DecisionParams{}).sampled / 3);
+}
+
+}  // namespace
+}  // namespace omr::engine
