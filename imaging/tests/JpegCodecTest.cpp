@@ -150,6 +150,34 @@ TEST(JpegCodec, RefusesDataCutShortByAMarker) {
   EXPECT_FALSE(decodeJpeg(jpeg).ok());
 }
 
+// Where the entropy-coded data of the scan starting at `scan` ends: at the next marker that
+// is neither a stuffed zero nor a restart marker.
+Bytes::iterator endOfScan(Bytes& jpeg, Bytes::iterator scan) {
+  auto at = scan + 2 + (scan[2] << 8 | scan[3]);  // past the scan header
+  while (at + 1 < jpeg.end() && !(at[0] == 0xFF && at[1] != 0 && (at[1] & 0xF8) != 0xD0)) ++at;
+  return at;
+}
+
+TEST(JpegCodec, RefusesEndlessScans) {
+  // The first (DC) scan of a progressive file repeated in place: libjpeg only warns about the
+  // pointless repetition, so without a limit every copy would cost another pass.
+  Bytes jpeg = test::encodeJpegVariant(test::gradientImage(16, 16), JpegVariant::Progressive);
+  const Bytes startOfScan{0xFF, 0xDA};
+  const auto first = std::search(jpeg.begin(), jpeg.end(), startOfScan.begin(), startOfScan.end());
+  const auto end = endOfScan(jpeg, first);
+  const Bytes scan(first, end);
+  const auto insertAt = end - jpeg.begin();
+  for (int copies = 0; copies < 600; ++copies) {
+    jpeg.insert(jpeg.begin() + insertAt, scan.begin(), scan.end());
+    if (copies == 10) {
+      ASSERT_TRUE(decodeJpeg(jpeg).ok()) << "a few repeats are tolerated";
+    }
+  }
+  const auto decoded = decodeJpeg(jpeg);
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().message.find("scans"), std::string::npos) << decoded.error().message;
+}
+
 TEST(JpegCodec, RefusesImplausibleFrameSizes) {
   const Bytes original = *encodeJpeg(test::gradientImage(16, 16).view(), 75);
   for (auto [width, height] : {std::pair{20000, 20000}, {30000, 10}, {0, 16}, {5000, 5000}}) {
