@@ -1,0 +1,44 @@
+#pragma once
+// A fresh scratch folder per test, removed afterwards, with whole-file read and write.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace omr::editor::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device random;
+    m_path = std::filesystem::temp_directory_path() /
+             ("omr-editor-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(m_path);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+  const std::filesystem::path& path() const { return m_path; }
+
+  std::filesystem::path write(const std::string& name, const std::string& bytes) const {
+    const auto file = m_path / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+  static std::string read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+}  // namespace omr::editor::testing
