@@ -38,7 +38,7 @@ struct DecodeState {
 
 void limitScans(j_common_ptr cinfo) {
   const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (decompress->input_scan_number > kMaxScans) detail::failJpeg(cinfo, "too many JPEG scans");
+  if (decompress->input_scan_number > kMaxScans) detail::failJpeg(cinfo, "too many scans");
 }
 
 bool acceptHeader(const jpeg_decompress_struct& cinfo, DecodeState& state) {
