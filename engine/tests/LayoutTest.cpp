@@ -73,12 +73,12 @@ TEST(Layout, EnumeratesMarkEntriesUpToTheFirstGapInAnyOrder) {
 }
 
 TEST(Layout, NumberedEntriesMatchAsTextInsideTheEntry) {
-  // "MARK10=" must not be taken for "MARK1=", and a blank before "=" hides an entry, as the
-  // layout file's own comment warns.
+  // "MARK10=" must not be taken for "MARK1="; the section read trims blanks around "=", and the
+  // first entry holding the text wins over a later one.
   const Layout layout = parseLayout(crlf(
       "[MARK]\nMARK10=9,9,9,9\nMARK0=0,0,10,10,1\nMARK1 =0,1,20,10,1\nXMARK1=0,1,30,10,1\n"));
   EXPECT_EQ(layout.questionCount, 1);
-  EXPECT_EQ(layout.oval(0, 1), (Point{30, 10}));
+  EXPECT_EQ(layout.oval(0, 1), (Point{20, 10}));
 }
 
 TEST(Layout, UnparsedFieldsKeepThePreviousEntrysValues) {

@@ -71,8 +71,8 @@ TEST(Options, DpiOfAFileWithoutJfifIsUnknown) {
     EXPECT_EQ(reply.retValue, -1);
     EXPECT_EQ(reply.ret, 0);
   }
-  std::string jfif = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x01";
-  jfif += std::string("\x01\x2C\x00\xC8", 4) + std::string(8, '\0');
+  const char header[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x01\x01\x2C\x00\xC8";
+  const std::string jfif = std::string(header, sizeof header - 1) + std::string(8, '\0');
   const auto jpeg = dir.write("b.JPG", jfif);
   EXPECT_EQ(call(state, "get_dpi_x", 0, jpeg.string()).retValue, 300);
   const OptionReply y = call(state, "get_dpi_y", 0, jpeg.string());

@@ -40,7 +40,7 @@ TEST(Bstr, CarriesJapaneseTextBetweenUtf8AndUtf16) {
   const std::string name = "/home/先生/50問10択 ｽｷｬﾝ😀.jpg";
   Bstr owned(name);
   EXPECT_EQ(owned.utf8(), name);
-  EXPECT_EQ(SysStringLen(owned.get()), 27u);  // the emoji takes a surrogate pair
+  EXPECT_EQ(SysStringLen(owned.get()), 26u);  // the emoji takes a surrogate pair
   EXPECT_EQ(bstrToUtf8(nullptr), "");
 }
 

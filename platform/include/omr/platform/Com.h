@@ -136,6 +136,7 @@ class ComPtr {
 
   T* get() const { return m_ptr; }
   T* operator->() const { return m_ptr; }
+  T& operator*() const { return *m_ptr; }
   explicit operator bool() const { return m_ptr != nullptr; }
   // For out parameters of QueryInterface-style calls.
   void** outVoid() {
