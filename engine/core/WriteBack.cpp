@@ -27,15 +27,10 @@ platform::Status writeBackLayout(const std::string& layoutFile, const EngineStat
       {"OVALMARK_COLOR_MIN", std::to_string(state.options.ovalColorMin)},
       {"OVALMARK_COLOR_MAX", std::to_string(layout.ovalColorMax)},
   };
-  for (const auto& [key, value] : zeroMarkKeys) {
-    auto written = platform::writeProfileString(layoutFile, "ZEROMARK", key, value);
-    if (!written) return written;
-  }
-  for (const auto& [key, value] : markKeys) {
-    auto written = platform::writeProfileString(layoutFile, "MARK", key, value);
-    if (!written) return written;
-  }
-  return platform::success();
+  std::vector<platform::ProfileEntry> entries;
+  for (const auto& [key, value] : zeroMarkKeys) entries.push_back({"ZEROMARK", key, value});
+  for (const auto& [key, value] : markKeys) entries.push_back({"MARK", key, value});
+  return platform::writeProfileStrings(layoutFile, entries);
 }
 
 }  // namespace omr::engine

@@ -543,17 +543,32 @@ int readProfileInt(const std::filesystem::path& file, std::string_view section,
 
 Status writeProfileString(const std::filesystem::path& file, std::string_view section,
                           std::string_view key, std::string_view value) {
-  Result<Assignment> assignment = makeAssignment(section, key, value);
-  if (!assignment.ok()) return assignment.error();
+  const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
+  return writeProfileStrings(file, std::span(&entry, 1));
+}
+
+Status writeProfileStrings(const std::filesystem::path& file,
+                           std::span<const ProfileEntry> entries) {
+  std::vector<Assignment> assignments;
+  for (const ProfileEntry& entry : entries) {
+    Result<Assignment> assignment = makeAssignment(entry.section, entry.key, entry.value);
+    if (!assignment.ok()) return assignment.error();
+    assignments.push_back(std::move(assignment).value());
+  }
 
   const std::filesystem::path target = resolveLink(file);
   FileBytes current = readFileBytes(target);
   if (current.outcome == ReadOutcome::Failed) {
     return Error{"cannot read " + describe(target, current.error)};
   }
-  const Edit edit = ProfileWriter::editFor(current.bytes, *assignment);
-  current.bytes.replace(edit.pos, edit.length, edit.text);
-  return replaceFile(target, current.bytes);
+  std::string bytes = current.bytes;
+  for (const Assignment& assignment : assignments) {
+    const Edit edit = ProfileWriter::editFor(bytes, assignment);
+    bytes.replace(edit.pos, edit.length, edit.text);
+  }
+  // Rewriting identical content would only cost a sync and touch the file's time.
+  if (current.outcome == ReadOutcome::Read && bytes == current.bytes) return success();
+  return replaceFile(target, bytes);
 }
 
 }  // namespace omr::platform

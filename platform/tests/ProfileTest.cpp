@@ -278,6 +278,27 @@ TEST_F(ProfileFile, WritesCreateTheFileAndReadBack) {
   EXPECT_EQ(readProfileInt(file, "mark", "ovalmark_width", 0), 24);
 }
 
+TEST_F(ProfileFile, BatchWritesActAsOneAndSkipUnchangedContent) {
+  const fs::path file = path("layout.ini");
+  writeFile(file, "; keep\r\n[MARK]\r\nOVALMARK_WIDTH=37\r\n");
+  const std::vector<ProfileEntry> entries{
+      {"ZEROMARK", "ZEROMARK_RATE", "0.5"}, {"MARK", "OVALMARK_WIDTH", "36"}, {"MARK", "X", "1"}};
+  ASSERT_TRUE(writeProfileStrings(file, entries).ok());
+  const std::string once = readFile(file);
+  EXPECT_EQ(once, "; keep\r\n[MARK]\r\nOVALMARK_WIDTH=36\r\nX=1\r\n[ZEROMARK]\r\nZEROMARK_RATE=0.5\r\n");
+
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  ASSERT_TRUE(writeProfileStrings(file, entries).ok());
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);  // not replaced
+
+  const std::vector<ProfileEntry> refused{{"MARK", "OVALMARK_WIDTH", "40"}, {"MARK", "x=y", "1"}};
+  EXPECT_FALSE(writeProfileStrings(file, refused).ok());
+  EXPECT_EQ(readFile(file), once);
+}
+
 TEST_F(ProfileFile, RefusedWritesLeaveTheFileWhole) {
   const fs::path file = path("layout.ini");
   const std::string original = "[A]\r\nx=1\r\n";

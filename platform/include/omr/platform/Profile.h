@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,5 +78,16 @@ int readProfileInt(const std::filesystem::path& file, std::string_view section,
 // read or written.
 Status writeProfileString(const std::filesystem::path& file, std::string_view section,
                           std::string_view key, std::string_view value);
+
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// Several keys in one rewrite, with the same result as writing them one after another; nothing
+// is written when any of them is refused, and the file is left untouched when its content would
+// not change.
+Status writeProfileStrings(const std::filesystem::path& file, std::span<const ProfileEntry> entries);
 
 }  // namespace omr::platform
