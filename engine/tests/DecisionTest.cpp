@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Painting.h"
 #include "ResultText.h"
 
 namespace omr::engine {
@@ -16,19 +17,8 @@ constexpr int kPitch = 40;
 constexpr int kHalfWidth = 8;
 constexpr int kHalfHeight = 12;
 
-// Fills the ellipse of one oval: `dark` pixels of red value `red` out of every ellipse pixel,
-// in scan order, the rest white.
 void paintOval(RgbImage& image, Point centre, int darkPixels, std::uint8_t red) {
-  int painted = 0;
-  for (int v = -kHalfHeight; v < kHalfHeight; ++v) {
-    for (int h = -kHalfWidth; h < kHalfWidth; ++h) {
-      const double a = static_cast<double>(h) / kHalfWidth;
-      const double b = static_cast<double>(v) / kHalfHeight;
-      if (a * a + b * b > 1 || painted >= darkPixels) continue;
-      image.pixel(centre.x + h, centre.y + v)[0] = red;
-      ++painted;
-    }
-  }
+  omr::testing::fillOval(image, centre, kHalfWidth, kHalfHeight, darkPixels, red);
 }
 
 // A sheet drawn from text: one line per question, one cell per choice. A cell is the number of

@@ -4,21 +4,14 @@
 
 #include <random>
 
+#include "Painting.h"
+
 namespace omr::engine {
 namespace {
 
 using imaging::RgbImage;
 
-void fillDisc(RgbImage& image, Point centre, int radius, std::uint8_t red) {
-  for (int y = centre.y - radius; y <= centre.y + radius; ++y) {
-    for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
-      if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-      const int dx = x - centre.x;
-      const int dy = y - centre.y;
-      if (dx * dx + dy * dy <= radius * radius) image.pixel(x, y)[0] = red;
-    }
-  }
-}
+using omr::testing::fillDisc;
 
 TEST(MarkSearch, FindsADiscAndCountsItsPixels) {
   RgbImage image(400, 300, 255);

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../tests/TempDir.h"
+#include "Painting.h"
+#include "TempDir.h"
+#include "omr/imaging/Encode.h"
+#include "omr/imaging/Transform.h"
 #include "omr/engine/ITavrin.h"
 #include "omr/platform/Registry.h"
 #include "omr/platform/WindowMessages.h"
@@ -18,6 +21,7 @@ using com::Bstr;
 using com::ComPtr;
 using platform::Hive;
 using platform::RegistryStore;
+using Point = engine::Point;
 
 class TavrinComponent : public ::testing::Test {
  protected:
@@ -154,6 +158,77 @@ TEST_F(TavrinComponent, LayoutInfoToolReportsThroughTheEngine) {
             "questions=2\nchoices=5\nmulti_questions=1\nimagearea_count=0\neditor_dpi_x=300\n"
             "editor_dpi_y=300\ncenter3_x=2300\ncenter3_y=150\nnomarkmin_1000=2000\n"
             "nomarkmin_dots=10\nmarkcolormin=120\nzero_mark_color_min=150\nkinds=2,4\n");
+}
+
+// A small sheet: marks 1 and 2 along the bottom, mark 3 top left, three questions of four
+// choices; question 0 marked on choice 2, question 1 blank, question 2 on choice 4.
+struct SmallSheet {
+  std::filesystem::path layout;
+  std::filesystem::path image;
+  std::filesystem::path turned;
+};
+
+SmallSheet writeSmallSheet(const omr::testing::TempDir& dir) {
+  const std::string layout =
+      "[ZEROMARK]\r\nZEROMARK1_X=60\r\nZEROMARK1_Y=540\r\nZEROMARK2_X=740\r\nZEROMARK2_Y=540\r\n"
+      "ZEROMARK3_X=60\r\nZEROMARK3_Y=60\r\n[MARK]\r\nOVALMARK_WIDTH=21\r\nOVALMARK_HEIGHT=30\r\n"
+      "MARK0=0,0,200,150,0\r\nMARK1=0,1,260,150,0\r\nMARK2=0,2,320,150,0\r\nMARK3=0,3,380,150,0\r\n"
+      "MARK4=1,0,200,250,2\r\nMARK5=1,1,260,250,2\r\nMARK6=1,2,320,250,2\r\nMARK7=1,3,380,250,2\r\n"
+      "MARK8=2,0,200,350,0\r\nMARK9=2,1,260,350,0\r\nMARK10=2,2,320,350,0\r\nMARK11=2,3,380,350,0\r\n";
+  imaging::RgbImage page(800, 600, 250);
+  for (const engine::Point mark : {Point{60, 540}, Point{740, 540}, Point{60, 60}}) {
+    omr::testing::fillDisc(page, mark, 14, 20);
+  }
+  for (const engine::Point oval : {Point{260, 150}, Point{380, 350}}) {
+    omr::testing::fillOval(page, oval, 10, 15, 1000, 40);
+  }
+  SmallSheet sheet{dir.write("small.ini", layout), dir / "small.jpg", dir / "turned.jpg"};
+  EXPECT_TRUE(imaging::writeJpeg(sheet.image, page.view(), 95, 200, 200).ok());
+  imaging::rotate180(page);
+  EXPECT_TRUE(imaging::writeJpeg(sheet.turned, page.view(), 95, 200, 200).ok());
+  return sheet;
+}
+
+TEST_F(TavrinComponent, ReadsASheetNotifiesAndWritesBack) {
+  const SmallSheet sheet = writeSmallSheet(*s_dir);
+  std::vector<std::pair<std::uintptr_t, std::intptr_t>> notifications;
+  const platform::WindowHandle window = platform::createMessageWindow(
+      [&](std::uint32_t, std::uintptr_t w, std::intptr_t l) { notifications.emplace_back(w, l); });
+  ComPtr<ITavrin> engine = create();
+  LONG status = 0;
+  engine->put_Notify(window, 0x8001, &status);
+  engine->put_IniFilename(Bstr(sheet.layout.string()).get(), &status);
+  for (const auto& [image, rotated] : {std::pair{sheet.image, 0}, std::pair{sheet.turned, 1}}) {
+    engine->put_ImageFilename(Bstr(image.string()).get(), &status);
+    engine->Run(&status);
+    ASSERT_EQ(status, kRunOk) << image;
+    Bstr result;
+    Bstr reliability;
+    engine->get_Result(result.out(), reliability.out(), &status);
+    EXPECT_EQ(result.utf8(), "2,-1,4");
+    EXPECT_EQ(reliability.utf8().substr(0, 6), "999.0,");
+    EXPECT_EQ(option(*engine, "chk_rotate"), rotated);
+    EXPECT_EQ(option(*engine, "get_skew_size"), 0);
+  }
+  EXPECT_EQ(notifications, (std::vector<std::pair<std::uintptr_t, std::intptr_t>>{{3, 4}, {3, 4}}));
+  const std::string written = omr::testing::TempDir::read(sheet.layout);
+  EXPECT_NE(written.find("OVALMARK_WIDTH=20\r\n"), std::string::npos);
+  EXPECT_NE(written.find("ZEROMARK_RATE=0.5\r\n"), std::string::npos);
+  platform::destroyMessageWindow(window);
+}
+
+TEST_F(TavrinComponent, ABlankPageIsMarksNotFound) {
+  const SmallSheet sheet = writeSmallSheet(*s_dir);
+  imaging::RgbImage blank(800, 600, 255);
+  const auto image = *s_dir / "blank.png";
+  ASSERT_TRUE(imaging::writePng(image, blank.view()).ok());
+  ComPtr<ITavrin> engine = create();
+  LONG status = 0;
+  engine->put_IniFilename(Bstr(sheet.layout.string()).get(), &status);
+  engine->put_ImageFilename(Bstr(image.string()).get(), &status);
+  engine->Run(&status);
+  EXPECT_EQ(status, kRunMarksNotFound);
+  EXPECT_EQ(option(*engine, "chk_rotate"), 1);  // as the last attempt left it
 }
 
 TEST_F(TavrinComponent, UnregistrationRemovesTheClassButNotTheRoot) {
