@@ -168,17 +168,17 @@ struct SmallSheet {
   std::filesystem::path turned;
 };
 
-SmallSheet writeSmallSheet(const omr::testing::TempDir& dir) {
+SmallSheet writeSmallSheet(const omr::testing::TempDir& dir, bool withMark3 = true) {
   const std::string layout =
-      "[ZEROMARK]\r\nZEROMARK1_X=60\r\nZEROMARK1_Y=540\r\nZEROMARK2_X=740\r\nZEROMARK2_Y=540\r\n"
-      "ZEROMARK3_X=60\r\nZEROMARK3_Y=60\r\n[MARK]\r\nOVALMARK_WIDTH=21\r\nOVALMARK_HEIGHT=30\r\n"
+      "[ZEROMARK]\r\nZEROMARK1_X=60\r\nZEROMARK1_Y=540\r\nZEROMARK2_X=740\r\nZEROMARK2_Y=540\r\n" +
+      std::string(withMark3 ? "ZEROMARK3_X=60\r\nZEROMARK3_Y=60\r\n" : "") + "[MARK]\r\nOVALMARK_WIDTH=21\r\nOVALMARK_HEIGHT=30\r\n"
       "MARK0=0,0,200,150,0\r\nMARK1=0,1,260,150,0\r\nMARK2=0,2,320,150,0\r\nMARK3=0,3,380,150,0\r\n"
       "MARK4=1,0,200,250,2\r\nMARK5=1,1,260,250,2\r\nMARK6=1,2,320,250,2\r\nMARK7=1,3,380,250,2\r\n"
       "MARK8=2,0,200,350,0\r\nMARK9=2,1,260,350,0\r\nMARK10=2,2,320,350,0\r\nMARK11=2,3,380,350,0\r\n";
   imaging::RgbImage page(800, 600, 250);
-  for (const engine::Point mark : {Point{60, 540}, Point{740, 540}, Point{60, 60}}) {
-    omr::testing::fillDisc(page, mark, 14, 20);
-  }
+  omr::testing::fillDisc(page, {60, 540}, 14, 20);
+  omr::testing::fillDisc(page, {740, 540}, 14, 20);
+  if (withMark3) omr::testing::fillDisc(page, {60, 60}, 14, 20);
   for (const engine::Point oval : {Point{260, 150}, Point{380, 350}}) {
     omr::testing::fillOval(page, oval, 10, 15, 1000, 40);
   }
@@ -215,6 +215,23 @@ TEST_F(TavrinComponent, ReadsASheetNotifiesAndWritesBack) {
   EXPECT_NE(written.find("OVALMARK_WIDTH=20\r\n"), std::string::npos);
   EXPECT_NE(written.find("ZEROMARK_RATE=0.5\r\n"), std::string::npos);
   platform::destroyMessageWindow(window);
+}
+
+TEST_F(TavrinComponent, ALayoutWithoutMark3ReadsOnMarks1And2) {
+  const SmallSheet sheet = writeSmallSheet(*s_dir, false);
+  ComPtr<ITavrin> engine = create();
+  LONG status = 0;
+  engine->put_IniFilename(Bstr(sheet.layout.string()).get(), &status);
+  engine->put_ImageFilename(Bstr(sheet.image.string()).get(), &status);
+  engine->Run(&status);
+  ASSERT_EQ(status, kRunOk);
+  Bstr result;
+  Bstr reliability;
+  engine->get_Result(result.out(), reliability.out(), &status);
+  EXPECT_EQ(result.utf8(), "2,-1,4");
+  EXPECT_EQ(option(*engine, "chk_rotate"), 0);
+  EXPECT_EQ(option(*engine, "get_skew_size"), -1);
+  EXPECT_EQ(option(*engine, "get_center3_x"), -1);
 }
 
 TEST_F(TavrinComponent, ABlankPageIsMarksNotFound) {
