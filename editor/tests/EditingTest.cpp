@@ -86,8 +86,8 @@ TEST(Editing, AtMostAHundredImageAreas) {
 }
 
 TEST(Editing, ClickedCornersAreSortedIntoAnArea) {
-  const ImageArea area = imageAreaFromCorners({Point{310, 405}, Point{12, 20}, Point{8, 400},
-                                               Point{300, 25}});
+  const ImageArea area =
+      imageAreaFromCorners({Point{310, 405}, Point{12, 20}, Point{8, 400}, Point{300, 25}});
   EXPECT_EQ(area, (ImageArea{{Point{12, 20}, Point{300, 25}, Point{310, 405}, Point{8, 400}}}));
 }
 

@@ -37,8 +37,8 @@ constexpr const char* kHandWritten =
 class ImportSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(imaging::writeJpeg(m_dir / "sample.jpg", imaging::RgbImage(30, 20, 255).view(),
-                                   90, 200, 200)
+    ASSERT_TRUE(imaging::writeJpeg(m_dir / "sample.jpg", imaging::RgbImage(30, 20, 255).view(), 90,
+                                   200, 200)
                     .ok());
     ASSERT_TRUE(m_doc.openImage(m_dir / "sample.jpg").ok());
   }

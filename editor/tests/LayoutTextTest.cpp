@@ -125,8 +125,8 @@ TEST(LayoutSave, RefusesWithoutRegistrationMarksOneAndTwoAndLeavesTheFileAlone) 
     int mark;
     Point position;
   };
-  for (const Case c : {Case{0, {-1, -1}}, Case{0, {-1, 3300}}, Case{1, {2280, -1}},
-                       Case{1, {-5, 100}}}) {
+  for (const Case c :
+       {Case{0, {-1, -1}}, Case{0, {-1, 3300}}, Case{1, {2280, -1}}, Case{1, {-5, 100}}}) {
     TempDir dir;
     const auto file = dir.write("layout.ini", "old content");
     LayoutDocument doc = smallDocument();

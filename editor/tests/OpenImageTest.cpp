@@ -131,16 +131,17 @@ TEST(ClassifyOpen, ByTheEndingOfTheName) {
     std::optional<UserMessage> message;
   };
   const UserMessage pdf{
-      "PDFファイルは、読取りプログラムの「PDF→JPG」ボタンでJPEG画像に変換してから読み込んでください。",
+      "PDFファイルは、読取りプログラムの「PDF→JPG」ボタンでJPEG画像に変換してから読み込んでください"
+      "。",
       "エラー"};
   const UserMessage other{"画像ファイルまたはマーク情報ファイルを入力してください。", "注意"};
   const Case cases[] = {
-      {"scan.jpg", OpenKind::Image, std::nullopt},   {"SCAN.JPEG", OpenKind::Image, std::nullopt},
-      {"a.Bmp", OpenKind::Image, std::nullopt},      {"a.gif", OpenKind::Image, std::nullopt},
-      {"a.tif", OpenKind::Image, std::nullopt},      {"a.TIFF", OpenKind::Image, std::nullopt},
-      {"a.png", OpenKind::Image, std::nullopt},      {"マーク.INI", OpenKind::Layout, std::nullopt},
-      {"answers.pdf", OpenKind::Pdf, pdf},           {"answers.PDF", OpenKind::Pdf, pdf},
-      {"notes.txt", OpenKind::Other, other},         {"jpg", OpenKind::Other, other},
+      {"scan.jpg", OpenKind::Image, std::nullopt}, {"SCAN.JPEG", OpenKind::Image, std::nullopt},
+      {"a.Bmp", OpenKind::Image, std::nullopt},    {"a.gif", OpenKind::Image, std::nullopt},
+      {"a.tif", OpenKind::Image, std::nullopt},    {"a.TIFF", OpenKind::Image, std::nullopt},
+      {"a.png", OpenKind::Image, std::nullopt},    {"マーク.INI", OpenKind::Layout, std::nullopt},
+      {"answers.pdf", OpenKind::Pdf, pdf},         {"answers.PDF", OpenKind::Pdf, pdf},
+      {"notes.txt", OpenKind::Other, other},       {"jpg", OpenKind::Other, other},
       {"archive.jpg.zip", OpenKind::Other, other},
   };
   for (const Case& c : cases) {

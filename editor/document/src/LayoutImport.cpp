@@ -44,8 +44,9 @@ std::map<int, std::string_view> indexNumberedEntries(const std::vector<std::stri
 // Entries 0, 1, 2, ... up to the first gap (at most `limit`), each parsed as `count` numbers.
 // Fields that do not parse keep the previous entry's values, as the format's readers do.
 template <int count>
-std::vector<std::pair<std::array<int, count>, int>> readNumberedEntries(
-    const ProfileText& profile, std::string_view section, int limit) {
+std::vector<std::pair<std::array<int, count>, int>> readNumberedEntries(const ProfileText& profile,
+                                                                        std::string_view section,
+                                                                        int limit) {
   const auto entries = profile.readSection(section, kSectionBufferSize);
   const auto index = indexNumberedEntries(entries, section);
   std::vector<std::pair<std::array<int, count>, int>> parsed;
@@ -80,8 +81,8 @@ platform::Status LayoutDocument::importLayout(const std::filesystem::path& path)
 
   m_markRadius = p.readInt("ZEROMARK", "ZEROMARK_RADIUS", kDefaultMarkRadius);
   static constexpr const char* kMarkKeys[3][2] = {{"ZEROMARK1_X", "ZEROMARK1_Y"},
-                                                   {"ZEROMARK2_X", "ZEROMARK2_Y"},
-                                                   {"ZEROMARK3_X", "ZEROMARK3_Y"}};
+                                                  {"ZEROMARK2_X", "ZEROMARK2_Y"},
+                                                  {"ZEROMARK3_X", "ZEROMARK3_Y"}};
   static constexpr Point kMarkDefaults[3] = {{272, 3257}, {2334, 3245}, {-1, -1}};
   for (std::size_t i = 0; i < 3; ++i) {
     m_registrationMarks[i] = Point{p.readInt("ZEROMARK", kMarkKeys[i][0], kMarkDefaults[i].x),
@@ -91,8 +92,8 @@ platform::Status LayoutDocument::importLayout(const std::filesystem::path& path)
   m_ovalHeight = p.readInt("MARK", "OVALMARK_HEIGHT", kDefaultOvalHeight);
   m_dpiX = p.readInt("SYSTEM", "DPI_X", -1);
   m_dpiY = p.readInt("SYSTEM", "DPI_Y", -1);
-  m_scorePosition = Point{p.readInt("FEEDBACK", "SCORE_X", -1),
-                          p.readInt("FEEDBACK", "SCORE_Y", -1)};
+  m_scorePosition =
+      Point{p.readInt("FEEDBACK", "SCORE_X", -1), p.readInt("FEEDBACK", "SCORE_Y", -1)};
 
   m_records.clear();
   for (const auto& [v, read] : readNumberedEntries<5>(p, "MARK", kMaxMarkRecords)) {
@@ -109,7 +110,8 @@ platform::Status LayoutDocument::importLayout(const std::filesystem::path& path)
   }
 
   std::fill(m_multiAnswer.begin(), m_multiAnswer.end(), 0);
-  for (const int q : parseQuestionList(p.readString("MULTI", "QUESTIONS", "", kSectionBufferSize))) {
+  for (const int q :
+       parseQuestionList(p.readString("MULTI", "QUESTIONS", "", kSectionBufferSize))) {
     if (q >= 0 && q < kMaxQuestions) m_multiAnswer[static_cast<std::size_t>(q)] = 1;
   }
   m_modified = true;

@@ -31,8 +31,8 @@ void appendHeader(std::string& out) {
 
 void appendZeroMarks(std::string& out, const LayoutDocument& doc) {
   static constexpr const char* kKeys[3][2] = {{"ZEROMARK1_X", "ZEROMARK1_Y"},
-                                               {"ZEROMARK2_X", "ZEROMARK2_Y"},
-                                               {"ZEROMARK3_X", "ZEROMARK3_Y"}};
+                                              {"ZEROMARK2_X", "ZEROMARK2_Y"},
+                                              {"ZEROMARK3_X", "ZEROMARK3_Y"}};
   out += "[ZEROMARK]\n";
   appendKey(out, "ZEROMARK_RADIUS", doc.markRadius());
   for (int i = 0; i < 3; ++i) {
@@ -42,8 +42,8 @@ void appendZeroMarks(std::string& out, const LayoutDocument& doc) {
   appendKey(out, "ZEROMARK_COLOR_MIN", kZeroMarkColorMin);
   // "%f" without the process locale: a host program may have switched LC_NUMERIC.
   char rate[32];
-  const auto written = std::to_chars(rate, rate + sizeof rate, kZeroMarkRate,
-                                     std::chars_format::fixed, 6);
+  const auto written =
+      std::to_chars(rate, rate + sizeof rate, kZeroMarkRate, std::chars_format::fixed, 6);
   out += "ZEROMARK_RATE=";
   out.append(rate, written.ptr);
   out += '\n';
@@ -59,8 +59,8 @@ void appendMarks(std::string& out, const LayoutDocument& doc) {
   int n = 0;
   for (const MarkRecord& r : doc.marks()) {
     out += "MARK" + std::to_string(n++) + "=" + std::to_string(r.question) + "," +
-           std::to_string(r.choice) + "," + std::to_string(r.x) + "," + std::to_string(r.y) +
-           "," + std::to_string(r.kind) + "\n";
+           std::to_string(r.choice) + "," + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
+           std::to_string(r.kind) + "\n";
   }
   out += "\n\n";
 }

@@ -30,7 +30,8 @@ OpenClassification classifyOpen(const std::filesystem::path& path) {
   }
   if (endsWith(name, ".ini")) return {OpenKind::Layout, std::nullopt};
   if (endsWith(name, ".pdf")) {
-    return {OpenKind::Pdf, UserMessage{std::string(kPdfNotSupportedText), std::string(kErrorCaption)}};
+    return {OpenKind::Pdf,
+            UserMessage{std::string(kPdfNotSupportedText), std::string(kErrorCaption)}};
   }
   return {OpenKind::Other, UserMessage{std::string(kUnknownFileText), std::string(kNoteCaption)}};
 }

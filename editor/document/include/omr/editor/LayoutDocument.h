@@ -93,8 +93,8 @@ class LayoutDocument {
   void setOvalSize(int width, int height);
   void setResolution(int dpiX, int dpiY);
   void setScorePosition(Point position);
-  void setCurrentKind(int kind);                 // clamped to 0..8
-  void setChoicesPerQuestion(int choices);       // at least 1
+  void setCurrentKind(int kind);            // clamped to 0..8
+  void setChoicesPerQuestion(int choices);  // at least 1
 
   // Appends one oval record as it is (the question count grows to cover its question).
   // False, and nothing changes, when the list is full.

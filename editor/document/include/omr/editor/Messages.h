@@ -22,7 +22,8 @@ inline constexpr std::string_view kNoteCaption = "注意";
 inline constexpr std::string_view kImageLoadFailedText = "画像ファイルの読み込みに失敗しました。";
 inline constexpr std::string_view kImageRequiredText = "先に画像ファイルを読み込んでください。";
 inline constexpr std::string_view kPdfNotSupportedText =
-    "PDFファイルは、読取りプログラムの「PDF→JPG」ボタンでJPEG画像に変換してから読み込んでください。";
+    "PDFファイルは、読取りプログラムの「PDF→JPG」ボタンでJPEG画像に変換してから読み込んでください"
+    "。";
 inline constexpr std::string_view kUnknownFileText =
     "画像ファイルまたはマーク情報ファイルを入力してください。";
 inline constexpr std::string_view kMarksNotSetText = "基準点が設定されていません。";
