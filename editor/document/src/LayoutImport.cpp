@@ -77,8 +77,15 @@ std::vector<int> parseQuestionList(std::string_view text) {
 
 platform::Status LayoutDocument::importLayout(const std::filesystem::path& path) {
   if (!hasImage()) return platform::Error{std::string(kImageRequiredText)};
-  const ProfileText p = ProfileText::load(path);
+  return importProfile(ProfileText::load(path));
+}
 
+platform::Status LayoutDocument::importLayoutBytes(std::string cp932Text) {
+  if (!hasImage()) return platform::Error{std::string(kImageRequiredText)};
+  return importProfile(ProfileText::fromBytes(std::move(cp932Text)));
+}
+
+platform::Status LayoutDocument::importProfile(const ProfileText& p) {
   m_markRadius = p.readInt("ZEROMARK", "ZEROMARK_RADIUS", kDefaultMarkRadius);
   static constexpr const char* kMarkKeys[3][2] = {{"ZEROMARK1_X", "ZEROMARK1_Y"},
                                                   {"ZEROMARK2_X", "ZEROMARK2_Y"},

@@ -16,6 +16,10 @@
 #include "omr/imaging/RgbImage.h"
 #include "omr/platform/Result.h"
 
+namespace omr::platform {
+class ProfileText;
+}
+
 namespace omr::editor {
 
 inline constexpr int kMaxMarkRecords = 10100;
@@ -73,8 +77,11 @@ class LayoutDocument {
   platform::Result<OpenImageReport> openImage(const std::filesystem::path& path);
 
   // Replaces the layout with the one in the file (the keys this editor writes; missing keys
-  // take the format's defaults). Needs an open image, else kImageRequiredText.
+  // take the format's defaults, and a missing file reads as an empty one, as the profile API
+  // has it). Needs an open image, else kImageRequiredText.
   platform::Status importLayout(const std::filesystem::path& path);
+  // The same from the file's bytes (CP932 text).
+  platform::Status importLayoutBytes(std::string cp932Text);
 
   // The layout file text exactly as the editor writes it, in UTF-8 with "\n" line ends.
   std::string layoutText() const;
@@ -149,6 +156,7 @@ class LayoutDocument {
 
  private:
   void clearLayout();
+  platform::Status importProfile(const platform::ProfileText& profile);
   void discardRedo();
   int appendQuestion(const std::vector<Point>& centres, int kind);
 
