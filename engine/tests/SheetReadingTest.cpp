@@ -1,0 +1,75 @@
+// Whole readings of generated sheets: upright, turned, shifted beyond the normal search window,
+// at several resolutions and file formats, with the pencil styles students leave.
+
+#include <gtest/gtest.h>
+
+#include "EngineState.h"
+#include "Run.h"
+#include "TempDir.h"
+#include "omr/sheetgen/Generator.h"
+
+namespace omr::engine {
+namespace {
+
+struct ReadingCase {
+  const char* name;
+  int dpi;
+  sheetgen::ImageFileFormat format;
+  sheetgen::ScanOptions scan;
+  int expectedRotated;
+};
+
+const ReadingCase kCases[] = {
+    {"upright 300 dpi", 300, sheetgen::ImageFileFormat::Jpeg, {}, 0},
+    {"upside down", 300, sheetgen::ImageFileFormat::Jpeg, {.upsideDown = true}, 1},
+    {"shifted beyond the normal window", 300, sheetgen::ImageFileFormat::Jpeg, {.shiftX = 62, .shiftY = -70}, 0},
+    {"shifted and upside down", 300, sheetgen::ImageFileFormat::Jpeg,
+     {.shiftX = -60, .shiftY = 80, .upsideDown = true}, 1},
+    {"tilted, blurred and noisy at 200 dpi", 200, sheetgen::ImageFileFormat::Jpeg,
+     {.rotateDegrees = 0.4, .blur = true, .noise = 4}, 0},
+    {"400 dpi", 400, sheetgen::ImageFileFormat::Jpeg, {.rotateDegrees = -0.3, .noise = 2}, 0},
+    {"BMP without a resolution", 300, sheetgen::ImageFileFormat::Bmp, {.shiftX = 10}, 0},
+    {"PNG", 200, sheetgen::ImageFileFormat::Png, {}, 0},
+};
+
+TEST(SheetReading, ReadsGeneratedSheetsAsWritten) {
+  const omr::testing::TempDir dir;
+  for (const ReadingCase& c : kCases) {
+    sheetgen::GeneratorOptions options;
+    options.sheet.questions = 30;
+    options.sheet.choices = 6;
+    options.sheet.dpi = c.dpi;
+    options.scan = c.scan;
+    options.format = c.format;
+    options.seed = 99;
+    // Hand-written answers over the clean mix: a partial and a faint mark, a double mark and a
+    // blank question.
+    options.answers = {"1=2:partial", "2=5:faint", "3=1,4", "4="};
+    options.outDir = dir.path();
+    options.name = std::to_string(&c - kCases);
+    auto files = sheetgen::writeSheetFiles(options);
+    ASSERT_TRUE(files) << c.name << ": " << files.error().message;
+    const auto generated = sheetgen::generateSheet(options);
+    ASSERT_TRUE(generated);
+
+    EngineState state;
+    loadLayoutInto(state, files->layout.string());
+    int rotated = -1;
+    ASSERT_EQ(runSheet(state, files->image.string(), rotated), 0) << c.name;
+    EXPECT_EQ(rotated, c.expectedRotated) << c.name;
+    // The double mark: the engine names one of the two and counts both as marked; judging it
+    // a double answer is the reader's part.
+    const int doubleAnswer = state.results.answers[2];
+    EXPECT_TRUE(doubleAnswer == 1 || doubleAnswer == 4) << c.name << ": " << doubleAnswer;
+    EXPECT_EQ(state.results.markedCounts[2], 2) << c.name;
+    for (int q = 0; q < options.sheet.questions; ++q) {
+      if (q == 2) continue;
+      const auto& answer = generated->answers[static_cast<std::size_t>(q)];
+      EXPECT_EQ(state.results.answers[static_cast<std::size_t>(q)], sheetgen::expectedChoice(answer, false))
+          << c.name << ", question " << q + 1;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace omr::engine
