@@ -4,6 +4,7 @@
 //   tavrin-read --layout-info LAYOUT
 //   tavrin-read [--json] [options] LAYOUT IMAGE...
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -97,6 +98,13 @@ bool takesText(const std::string& action) {
   return action == "set_debug_filename" || action == "set_imagearea_jpeg_file";
 }
 
+std::optional<LONG> parseLong(const std::string& text) {
+  LONG value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 struct Arguments {
   bool layoutInfo = false;
   bool json = false;
@@ -114,7 +122,13 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
       args.json = true;
     } else if (const auto it = kSetOptions.find(arg); it != kSetOptions.end()) {
       if (i + 1 >= argc) return std::nullopt;
-      args.setActions.emplace_back(it->second, argv[++i]);
+      const std::string value = argv[++i];
+      if (!takesText(it->second) && !parseLong(value)) {
+        std::fprintf(stderr, "tavrin-read: %s needs a whole number, not \"%s\"\n", arg.c_str(),
+                     value.c_str());
+        return std::nullopt;
+      }
+      args.setActions.emplace_back(it->second, value);
     } else if (arg.rfind("--", 0) == 0) {
       return std::nullopt;
     } else {
@@ -160,7 +174,7 @@ Report readImage(ITavrin& engine, const std::string& image, const Arguments& arg
     if (takesText(action)) {
       callOption(engine, action.c_str(), 0, argument);
     } else {
-      callOption(engine, action.c_str(), static_cast<LONG>(std::atol(argument.c_str())));
+      callOption(engine, action.c_str(), *parseLong(argument));
     }
   }
   LONG status = 0;
