@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineState.h"
 #include "Run.h"
 #include "TempDir.h"
@@ -41,6 +43,7 @@ TEST(SheetReading, ReadsGeneratedSheetsAsWritten) {
     options.sheet.dpi = c.dpi;
     options.scan = c.scan;
     options.format = c.format;
+    options.sheet.multiAnswer = {5};
     options.seed = 99;
     // Hand-written answers over the clean mix: a partial and a faint mark, a double mark and a
     // blank question.
@@ -62,8 +65,22 @@ TEST(SheetReading, ReadsGeneratedSheetsAsWritten) {
     const int doubleAnswer = state.results.answers[2];
     EXPECT_TRUE(doubleAnswer == 1 || doubleAnswer == 4) << c.name << ": " << doubleAnswer;
     EXPECT_EQ(state.results.markedCounts[2], 2) << c.name;
+    // The multi-answer question: no answer, and one dark count per choice, the marked ones large.
+    const auto& strokes = generated->answers[5].strokes;
+    ASSERT_EQ(state.results.multiDarkCounts.size(), 1u);
+    const std::string& counts = state.results.multiDarkCounts[0];
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), ','), options.sheet.choices - 1) << c.name;
+    for (const auto& stroke : strokes) {
+      std::size_t start = 0;
+      for (int i = 0; i < stroke.choice; ++i) start = counts.find(',', start) + 1;
+      EXPECT_GT(std::stoi(counts.substr(start)), 50) << c.name << ": " << counts;
+    }
     for (int q = 0; q < options.sheet.questions; ++q) {
       if (q == 2) continue;
+      if (q == 5) {
+        EXPECT_EQ(state.results.answers[5], -1);
+        continue;
+      }
       const auto& answer = generated->answers[static_cast<std::size_t>(q)];
       EXPECT_EQ(state.results.answers[static_cast<std::size_t>(q)], sheetgen::expectedChoice(answer, false))
           << c.name << ", question " << q + 1;
