@@ -13,28 +13,31 @@
 
 namespace {
 
-// Importing needs an open image: one tiny bitmap, written once.
-const std::filesystem::path& sampleImage() {
-  static const std::filesystem::path path = [] {
-    auto file = std::filesystem::temp_directory_path() /
-                ("omr-fuzz-layout-import-" + std::to_string(::getpid()) + ".bmp");
-    if (!omr::imaging::writeBmp(file, omr::imaging::RgbImage(4, 4, 255).view()).ok()) std::abort();
-    std::atexit([] { std::filesystem::remove(sampleImage()); });
-    return file;
-  }();
-  return path;
-}
+// Importing needs an open image. Import replaces everything the layout text is made of, so one
+// document per role serves every input; the bitmap they were opened from is removed at once.
+struct Documents {
+  omr::editor::LayoutDocument first;
+  omr::editor::LayoutDocument again;
+};
 
-omr::editor::LayoutDocument documentWithImage() {
-  omr::editor::LayoutDocument doc;
-  if (!doc.openImage(sampleImage()).ok()) std::abort();
-  return doc;
+Documents& documents() {
+  static Documents* docs = [] {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("omr-fuzz-layout-import-" + std::to_string(::getpid()) + ".bmp");
+    if (!omr::imaging::writeBmp(file, omr::imaging::RgbImage(4, 4, 255).view()).ok()) std::abort();
+    auto* made = new Documents;
+    const bool opened = made->first.openImage(file).ok() && made->again.openImage(file).ok();
+    std::filesystem::remove(file);
+    if (!opened) std::abort();
+    return made;
+  }();
+  return *docs;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  omr::editor::LayoutDocument doc = documentWithImage();
+  omr::editor::LayoutDocument& doc = documents().first;
   if (!doc.importLayoutBytes(std::string(reinterpret_cast<const char*>(data), size)).ok()) {
     std::abort();
   }
@@ -57,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "\x82\xa2\x81\x42";
   bytes.replace(bytes.find(comment), comment.size(), commentCp932);
 
-  omr::editor::LayoutDocument again = documentWithImage();
+  omr::editor::LayoutDocument& again = documents().again;
   if (!again.importLayoutBytes(bytes).ok() || again.layoutText() != text) std::abort();
   return 0;
 }
