@@ -25,19 +25,38 @@ void forEachThreshold(const DecisionParams& p, Visit&& visit) {
   }
 }
 
+// Every pixel of the oval around `centre` that lies inside the image, on the sampling lattice.
+template <class Visit>
+void forEachOvalPixel(int width, int height, Point centre, const DecisionParams& p, Visit&& visit) {
+  const int step = p.highResolution ? 2 : 1;
+  for (int v = -p.halfHeight; v < p.halfHeight; v += step) {
+    const long long y = static_cast<long long>(centre.y) + v;
+    if (y < 0 || y >= height) continue;
+    const double vy = static_cast<double>(v) / p.halfHeight;
+    for (int h = -p.halfWidth; h < p.halfWidth; h += step) {
+      const long long x = static_cast<long long>(centre.x) + h;
+      if (x < 0 || x >= width) continue;
+      const double hx = static_cast<double>(h) / p.halfWidth;
+      if (hx * hx + vy * vy > 1) continue;
+      visit(static_cast<int>(x), static_cast<int>(y));
+    }
+  }
+}
+
 struct QuestionSamples {
   std::vector<OvalSample> ovals;  // one per valid choice
   int count() const { return static_cast<int>(ovals.size()); }
 };
 
 QuestionSamples sampleQuestion(const EngineState& state, const imaging::RgbView& image,
-                               int question, const DecisionParams& p) {
+                               int question, const DecisionParams& p, imaging::RgbImage* paint) {
   QuestionSamples samples;
   const int n = state.layout.validChoiceCount(question);
   samples.ovals.reserve(static_cast<std::size_t>(n));
   for (int c = 0; c < n; ++c) {
     const Point centre = mapToImage(state.geometry, state.layout.oval(question, c));
     samples.ovals.push_back(sampleOval(image, centre, p));
+    if (paint) paintOval(*paint, centre, p);
   }
   return samples;
 }
@@ -131,26 +150,21 @@ DecisionParams decisionParams(const EngineState& state) {
 OvalSample sampleOval(const imaging::RgbView& image, Point centre, const DecisionParams& p) {
   std::array<int, 256> histogram{};
   OvalSample sample;
-  const int step = p.highResolution ? 2 : 1;
-  for (int v = -p.halfHeight; v < p.halfHeight; v += step) {
-    const long long y = static_cast<long long>(centre.y) + v;
-    if (y < 0 || y >= image.height) continue;
-    const std::uint8_t* row = image.row(static_cast<int>(y));
-    const double vy = static_cast<double>(v) / p.halfHeight;
-    for (int h = -p.halfWidth; h < p.halfWidth; h += step) {
-      const long long x = static_cast<long long>(centre.x) + h;
-      if (x < 0 || x >= image.width) continue;
-      const double hx = static_cast<double>(h) / p.halfWidth;
-      if (hx * hx + vy * vy > 1) continue;
-      ++histogram[row[x * imaging::kBytesPerPixel]];
-      ++sample.sampled;
-    }
-  }
+  forEachOvalPixel(image.width, image.height, centre, p, [&](int x, int y) {
+    ++histogram[image.row(y)[x * imaging::kBytesPerPixel]];
+    ++sample.sampled;
+  });
   for (std::size_t t = 1; t <= 256; ++t) sample.darkBelow[t] = sample.darkBelow[t - 1] + histogram[t - 1];
   return sample;
 }
 
-void decideAllQuestions(EngineState& state, const imaging::RgbView& image) {
+void paintOval(imaging::RgbImage& image, Point centre, const DecisionParams& p) {
+  forEachOvalPixel(image.width(), image.height(), centre, p,
+                   [&](int x, int y) { image.pixel(x, y)[2] = kPaintBlue; });
+}
+
+void decideAllQuestions(EngineState& state, const imaging::RgbView& image,
+                        imaging::RgbImage* paint) {
   const Layout& layout = state.layout;
   const DecisionParams p = decisionParams(state);
   const auto questions = static_cast<std::size_t>(layout.questionCount);
@@ -166,12 +180,12 @@ void decideAllQuestions(EngineState& state, const imaging::RgbView& image) {
     const auto index = static_cast<std::size_t>(q);
     const int position = multiListPosition(layout, q);
     if (position >= 0) {
-      const QuestionSamples samples = sampleQuestion(state, image, q, p);
+      const QuestionSamples samples = sampleQuestion(state, image, q, p, paint);
       r.multiDarkCounts[static_cast<std::size_t>(position)] = decideMulti(samples, p, lastThreshold);
       // Reliability 0 against the nomark minimum, as every question is judged.
       r.answers[index] = 0.0 > p.nomarkMin ? 1 : -1;
     } else if (layout.choiceCount > 1) {
-      const SingleOutcome outcome = decideSingle(sampleQuestion(state, image, q, p), p, lastThreshold);
+      const SingleOutcome outcome = decideSingle(sampleQuestion(state, image, q, p, paint), p, lastThreshold);
       r.reliabilities[index] = outcome.reliability;
       r.markedCounts[index] = outcome.marked;
       r.answers[index] = outcome.reliability > p.nomarkMin ? outcome.choice + 1 : -1;

@@ -33,7 +33,12 @@ DecisionParams decisionParams(const EngineState& state);
 // Samples the oval centred at the image position (already mapped from the layout).
 OvalSample sampleOval(const imaging::RgbView& image, Point centre, const DecisionParams& params);
 
+// Tints every pixel sampleOval would sample.
+void paintOval(imaging::RgbImage& image, Point centre, const DecisionParams& params);
+
 // Decides every question of the layout into state.results, using state.geometry to map ovals.
-void decideAllQuestions(EngineState& state, const imaging::RgbView& image);
+// With `paint`, every sampled pixel of it is tinted (paint is the image `image` views).
+void decideAllQuestions(EngineState& state, const imaging::RgbView& image,
+                        imaging::RgbImage* paint = nullptr);
 
 }  // namespace omr::engine

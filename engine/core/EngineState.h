@@ -4,12 +4,17 @@
 // that several independent engines can work side by side.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Layout.h"
 
 namespace omr::engine {
+
+// While a debug image is asked for, every pixel the mark search or the oval sampling looks at
+// gets this blue value (red, which decides darkness, stays as it was).
+inline constexpr std::uint8_t kPaintBlue = 14;
 
 // Values tunable through the option call; loading a layout resets the first six.
 struct EngineOptions {

@@ -1,5 +1,8 @@
 #include "MarkSearch.h"
 
+#include "EngineState.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -149,6 +152,37 @@ FoundMark searchMark(const imaging::RgbView& image, Point layout, const MarkSear
     }
   }
   return best;
+}
+
+void paintSearchedDiscs(imaging::RgbImage& image, Point layout, const MarkSearchParams& p) {
+  if (windowCannotReachImage(layout)) return;
+  const Lattice l = makeLattice(layout, p);
+  const int cols = l.candidatesX + l.offsets - 1;
+  const int rows = l.candidatesY + l.offsets - 1;
+  if (cols <= 0 || rows <= 0) return;
+  // Mark the lattice positions any candidate's disc covers, then tint them once.
+  std::vector<char> covered(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), 0);
+  const std::vector<OffsetRange> disc = discRows(l, p.radius);
+  for (int m = 0; m < l.candidatesY; ++m) {
+    for (int n = 0; n < l.offsets; ++n) {
+      const OffsetRange range = disc[static_cast<std::size_t>(n)];
+      if (range.first > range.last) continue;
+      char* row = &covered[static_cast<std::size_t>(m + n) * static_cast<std::size_t>(cols)];
+      // Union over the candidates of this row: columns first .. last + candidatesX - 1.
+      std::fill(row + range.first, row + range.last + l.candidatesX, 1);
+    }
+  }
+  const long long x0 = static_cast<long long>(l.firstX) - p.radius;
+  const long long y0 = static_cast<long long>(l.firstY) - p.radius;
+  for (int row = 0; row < rows; ++row) {
+    const long long y = y0 + static_cast<long long>(l.step) * row;
+    if (y < 0 || y >= image.height()) continue;
+    for (int col = 0; col < cols; ++col) {
+      const long long x = x0 + static_cast<long long>(l.step) * col;
+      if (x < 0 || x >= image.width() || !covered[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)]) continue;
+      image.pixel(static_cast<int>(x), static_cast<int>(y))[2] = kPaintBlue;
+    }
+  }
 }
 
 }  // namespace omr::engine

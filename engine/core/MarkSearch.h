@@ -38,6 +38,9 @@ FoundMark searchMarkBruteForce(const imaging::RgbView& image, Point layoutPositi
 FoundMark searchMark(const imaging::RgbView& image, Point layoutPosition,
                      const MarkSearchParams& params);
 
+// Tints every disc pixel inside the image that the search around layoutPosition examines.
+void paintSearchedDiscs(imaging::RgbImage& image, Point layoutPosition, const MarkSearchParams& params);
+
 // Minimum count for a mark to count as found: trunc(3.14 * R * R * rate), a quarter of it
 // (before truncation) at high resolution.
 int markThreshold(int radius, double rate, bool highResolution);

@@ -1,12 +1,15 @@
 #include "Run.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
+#include "CutOut.h"
 #include "Decision.h"
 #include "Geometry.h"
 #include "MarkSearch.h"
 #include "omr/imaging/Decode.h"
+#include "omr/imaging/Encode.h"
 #include "omr/imaging/JfifDensity.h"
 #include "omr/imaging/Transform.h"
 
@@ -15,6 +18,13 @@ namespace {
 
 constexpr int kHighResolutionDpi = 250;
 constexpr int kDoubledWindowDpi = 450;
+constexpr int kDebugQuality = 60;
+
+void writeDebugImage(const std::string& file, const imaging::RgbImage& image) {
+  if (!imaging::writeJpeg(file, image.view(), kDebugQuality)) {
+    std::fprintf(stderr, "can't open %s\n", file.c_str());
+  }
+}
 
 // Mark 2 is the one far from mark 1 horizontally: when mark 3 lies further across than twice
 // mark 2, the two change places (and the layout keeps them so).
@@ -32,13 +42,14 @@ bool isPlaced(Point mark) { return mark.x >= 0 && mark.y >= 0; }
 // One attempt: search marks 1, 2 and 3; succeed when every placed mark reaches the threshold.
 // A layout without mark 3 succeeds on marks 1 and 2 alone (a search around (-1, -1) would
 // otherwise demand a dark top-left corner).
-bool attempt(EngineState& state, const imaging::RgbView& image, MarkSearchParams params, bool wide) {
+bool attempt(EngineState& state, imaging::RgbImage& image, MarkSearchParams params, bool wide) {
   params.wideWindow = wide;
   Geometry& g = state.geometry;
   bool found = true;
   for (std::size_t i = 0; i < 3; ++i) {
     const Point layoutMark = state.layout.zeroMarks[i];
-    const FoundMark mark = searchMark(image, layoutMark, params);
+    const FoundMark mark = searchMark(image.view(), layoutMark, params);
+    if (!state.options.debugFileName.empty()) paintSearchedDiscs(image, layoutMark, params);
     g.foundMarks[i] = mark.position;
     g.foundCounts[i] = mark.count;
     const bool counts = i < 2 || isPlaced(layoutMark);
@@ -50,26 +61,30 @@ bool attempt(EngineState& state, const imaging::RgbView& image, MarkSearchParams
 bool findMarks(EngineState& state, imaging::RgbImage& image, const MarkSearchParams& params,
                int& rotatedFlag) {
   rotatedFlag = 0;
-  if (attempt(state, image.view(), params, false)) return true;
+  const bool first = attempt(state, image, params, false);
+  // The picture of the first attempt is written whatever its outcome.
+  if (!state.options.debugFileName.empty()) writeDebugImage(state.options.debugFileName, image);
+  if (first) return true;
   imaging::RgbImage original = image.clone();
   imaging::rotate180(image);
   rotatedFlag = 1;
-  if (attempt(state, image.view(), params, false)) return true;
+  if (attempt(state, image, params, false)) return true;
   rotatedFlag = 0;
   image = std::move(original);
-  if (attempt(state, image.view(), params, true)) return true;
+  if (attempt(state, image, params, true)) return true;
   imaging::rotate180(image);
   rotatedFlag = 1;
-  return attempt(state, image.view(), params, true);
+  return attempt(state, image, params, true);
 }
 
-void measureSkew(EngineState& state, const imaging::RgbView& image, const MarkSearchParams& params) {
+void measureSkew(EngineState& state, imaging::RgbImage& image, const MarkSearchParams& params) {
   Geometry& g = state.geometry;
   g.skewSize = -1;
   const Point mark3 = state.layout.zeroMarks[2];
   if (mark3.x <= 0 || mark3.y <= 0) return;
   const Point predicted = mapToImage(g, mark3);
-  const FoundMark found = searchMark(image, predicted, params);
+  const FoundMark found = searchMark(image.view(), predicted, params);
+  if (!state.options.debugFileName.empty()) paintSearchedDiscs(image, predicted, params);
   g.foundMarks[2] = found.position;
   g.foundCounts[2] = found.count;
   if (found.count > 0) {
@@ -110,8 +125,11 @@ int runSheet(EngineState& state, const std::string& imageFile, int& rotatedFlag)
   }
   computeOffsetAndAngle(state.geometry, state.layout);
   params.wideWindow = false;
-  measureSkew(state, image.view(), params);
-  decideAllQuestions(state, image.view());
+  const bool debug = !state.options.debugFileName.empty();
+  measureSkew(state, image, params);
+  decideAllQuestions(state, image.view(), debug ? &image : nullptr);
+  if (!state.options.imageAreaBaseName.empty()) exportImageAreas(state, image.view());
+  if (debug) writeDebugImage(state.options.debugFileName, image);
   return 0;
 }
 

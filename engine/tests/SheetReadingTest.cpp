@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+#include "CutOut.h"
 #include "EngineState.h"
 #include "Run.h"
 #include "TempDir.h"
+#include "omr/imaging/Decode.h"
 #include "omr/sheetgen/Generator.h"
 
 namespace omr::engine {
@@ -86,6 +88,56 @@ TEST(SheetReading, ReadsGeneratedSheetsAsWritten) {
           << c.name << ", question " << q + 1;
     }
   }
+}
+
+}  // namespace
+}  // namespace omr::engine
+
+namespace omr::engine {
+namespace {
+
+// Row of the darkest pixel of column x among the top half of the image.
+int darkestRow(const imaging::RgbImage& image, int x) {
+  int best = 0;
+  for (int y = 1; y < image.height() / 2; ++y) {
+    if (image.pixel(x, y)[0] < image.pixel(x, best)[0]) best = y;
+  }
+  return best;
+}
+
+TEST(SheetReading, CutOutsOfATiltedSheetComeOutStraight) {
+  const omr::testing::TempDir dir;
+  sheetgen::GeneratorOptions options;
+  options.sheet.imageAreas = true;
+  options.scan.rotateDegrees = 1.0;
+  options.seed = 3;
+  options.outDir = dir.path();
+  options.name = "tilted";
+  auto files = sheetgen::writeSheetFiles(options);
+  ASSERT_TRUE(files) << files.error().message;
+
+  EngineState state;
+  loadLayoutInto(state, files->layout.string());
+  ASSERT_GE(state.layout.imageAreas.size(), 1u);
+  state.options.imageAreaBaseName = (dir / "cut").string();
+  state.options.imageScaleRate = 1.0;
+  state.options.imageSharpenRate = 0;
+  int rotated = 0;
+  ASSERT_EQ(runSheet(state, files->image.string(), rotated), 0);
+
+  // The name box's top border: level in the cut-out, sloping by the tilt in the plain copy.
+  const auto cut = imaging::decodeImageFile(dir / "cut_000.jpg");
+  ASSERT_TRUE(cut);
+  const int left = cut->width() / 5;
+  const int right = cut->width() * 9 / 10;
+  EXPECT_LE(std::abs(darkestRow(*cut, left) - darkestRow(*cut, right)), 2);
+
+  const auto scan = imaging::decodeImageFile(files->image);
+  ASSERT_TRUE(scan);
+  const Box box = areaBox(state.layout.imageAreas[0], state.geometry.dx, state.geometry.dy);
+  const auto plain = copyBox(scan->view(), box);
+  ASSERT_TRUE(plain);
+  EXPECT_GE(std::abs(darkestRow(*plain, left) - darkestRow(*plain, right)), 10);
 }
 
 }  // namespace

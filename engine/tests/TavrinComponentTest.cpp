@@ -8,6 +8,7 @@
 
 #include "Painting.h"
 #include "TempDir.h"
+#include "omr/imaging/Decode.h"
 #include "omr/imaging/Encode.h"
 #include "omr/imaging/Transform.h"
 #include "omr/engine/ITavrin.h"
@@ -174,7 +175,9 @@ SmallSheet writeSmallSheet(const omr::testing::TempDir& dir, bool withMark3 = tr
       std::string(withMark3 ? "ZEROMARK3_X=60\r\nZEROMARK3_Y=60\r\n" : "") + "[MARK]\r\nOVALMARK_WIDTH=21\r\nOVALMARK_HEIGHT=30\r\n"
       "MARK0=0,0,200,150,0\r\nMARK1=0,1,260,150,0\r\nMARK2=0,2,320,150,0\r\nMARK3=0,3,380,150,0\r\n"
       "MARK4=1,0,200,250,2\r\nMARK5=1,1,260,250,2\r\nMARK6=1,2,320,250,2\r\nMARK7=1,3,380,250,2\r\n"
-      "MARK8=2,0,200,350,0\r\nMARK9=2,1,260,350,0\r\nMARK10=2,2,320,350,0\r\nMARK11=2,3,380,350,0\r\n";
+      "MARK8=2,0,200,350,0\r\nMARK9=2,1,260,350,0\r\nMARK10=2,2,320,350,0\r\nMARK11=2,3,380,350,0\r\n"
+      "[IMAGEAREA]\r\nIMAGEAREA0=450,100,650,100,650,180,450,180\r\n"
+      "IMAGEAREA1=450,200,750,200,750,400,450,400\r\nIMAGEAREA2=100,420,200,420,200,470,100,470\r\n";
   imaging::RgbImage page(800, 600, 250);
   omr::testing::fillDisc(page, {60, 540}, 14, 20);
   omr::testing::fillDisc(page, {740, 540}, 14, 20);
@@ -232,6 +235,42 @@ TEST_F(TavrinComponent, ALayoutWithoutMark3ReadsOnMarks1And2) {
   EXPECT_EQ(option(*engine, "chk_rotate"), 0);
   EXPECT_EQ(option(*engine, "get_skew_size"), -1);
   EXPECT_EQ(option(*engine, "get_center3_x"), -1);
+}
+
+TEST_F(TavrinComponent, WritesCutOutsAndATintedDebugImage) {
+  const SmallSheet sheet = writeSmallSheet(*s_dir);
+  ComPtr<ITavrin> engine = create();
+  LONG status = 0;
+  engine->put_IniFilename(Bstr(sheet.layout.string()).get(), &status);
+  const std::string base = (*s_dir / "cut").string();
+  const std::string debug = (*s_dir / "debug.jpg").string();
+  LONG ignored = 0;
+  engine->put_Options(Bstr("set_imagearea_jpeg_file").get(), 0, Bstr(base).get(), &ignored, nullptr, &ignored);
+  engine->put_Options(Bstr("set_debug_filename").get(), 0, Bstr(debug).get(), &ignored, nullptr, &ignored);
+  engine->put_Options(Bstr("set_imagescale_rate_percent").get(), 100, nullptr, &ignored, nullptr, &ignored);
+  engine->put_ImageFilename(Bstr(sheet.image.string()).get(), &status);
+  engine->Run(&status);
+  ASSERT_EQ(status, kRunOk);
+
+  const std::pair<int, int> sizes[] = {{200, 80}, {300, 200}, {100, 50}};
+  for (int n = 0; n < 3; ++n) {
+    const auto cut = imaging::decodeImageFile(base + "_00" + std::to_string(n) + ".jpg");
+    ASSERT_TRUE(cut) << n;
+    EXPECT_EQ(cut->width(), sizes[n].first);
+    EXPECT_EQ(cut->height(), sizes[n].second);
+  }
+  const auto tinted = imaging::decodeImageFile(debug);
+  ASSERT_TRUE(tinted);
+  const auto blue = [&](int x, int y) { return tinted->pixel(x, y)[2]; };
+  EXPECT_LT(blue(200, 250), 80);  // a blank oval the sampling looked at
+  EXPECT_LT(blue(75, 60), 80);    // beside mark 3, inside the searched discs
+  EXPECT_GT(blue(600, 500), 200);  // nowhere the engine looked
+
+  // Unwritable outputs are skipped; the reading still succeeds.
+  engine->put_Options(Bstr("set_debug_filename").get(), 0, Bstr("/nonexistent/d.jpg").get(), &ignored, nullptr, &ignored);
+  engine->put_Options(Bstr("set_imagearea_jpeg_file").get(), 0, Bstr("/nonexistent/c").get(), &ignored, nullptr, &ignored);
+  engine->Run(&status);
+  EXPECT_EQ(status, kRunOk);
 }
 
 TEST_F(TavrinComponent, ABlankPageIsMarksNotFound) {
