@@ -4,7 +4,11 @@
 //   Run/<dpi>          the whole reading: decode, mark search, geometry, decisions
 //   MarkSearch/<dpi>   the three mark searches of one attempt on the decoded page
 //   MarkSearchBruteForce/<dpi>  the same by the defining count, for the speed-up ratio
-// Compare the times within one run: Run / Decode and MarkSearchBruteForce / MarkSearch.
+//   RunWithCutOuts/<dpi>  the reading plus the cut-outs of the sheet's two image areas
+//   RunWithDebugImage/<dpi>  the reading with the tinted debug image written
+// Compare the times within one run: Run / Decode, MarkSearchBruteForce / MarkSearch,
+// RunWithCutOuts / Run. On a shared machine take the fastest of several repetitions
+// (--benchmark_repetitions=12): noise only ever adds time.
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +41,7 @@ const BenchSheet& sheetAt(int dpi) {
   options.sheet.questions = 50;
   options.sheet.choices = 10;
   options.sheet.dpi = dpi;
+  options.sheet.imageAreas = true;  // a name box and a free-answer box, as on the sample
   options.scan.noise = 3;
   options.scan.shiftX = 7;
   options.scan.shiftY = -5;
@@ -61,10 +66,15 @@ void Decode(benchmark::State& state) {
   }
 }
 
-void Run(benchmark::State& state) {
+enum class Outputs { None, CutOuts, DebugImage };
+
+void runWith(benchmark::State& state, Outputs outputs) {
   const BenchSheet& sheet = sheetAt(static_cast<int>(state.range(0)));
   engine::EngineState engineState;
   engine::loadLayoutInto(engineState, sheet.layout.string());
+  const fs::path folder = sheet.image.parent_path();
+  if (outputs == Outputs::CutOuts) engineState.options.imageAreaBaseName = (folder / "cut").string();
+  if (outputs == Outputs::DebugImage) engineState.options.debugFileName = (folder / "debug.jpg").string();
   int rotated = 0;
   for (auto _ : state) {
     if (engine::runSheet(engineState, sheet.image.string(), rotated) != 0) {
@@ -73,6 +83,10 @@ void Run(benchmark::State& state) {
     }
   }
 }
+
+void Run(benchmark::State& state) { runWith(state, Outputs::None); }
+void RunWithCutOuts(benchmark::State& state) { runWith(state, Outputs::CutOuts); }
+void RunWithDebugImage(benchmark::State& state) { runWith(state, Outputs::DebugImage); }
 
 template <engine::FoundMark (*search)(const imaging::RgbView&, engine::Point,
                                       const engine::MarkSearchParams&)>
@@ -99,6 +113,8 @@ void MarkSearchBruteForce(benchmark::State& state) {
 
 BENCHMARK(Decode)->Arg(300)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(Run)->Arg(300)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunWithCutOuts)->Arg(300)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunWithDebugImage)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkSearch)->Arg(300)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkSearchBruteForce)->Arg(300)->Arg(400)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "omr/imaging/Encode.h"
 
@@ -39,6 +41,27 @@ std::optional<imaging::RgbImage> whiteImage(long long width, long long height) {
   return std::move(image).value();
 }
 
+// Runs body(firstRow, endRow) over slices of the rows on the machine's cores. The rows of a
+// cut-out are independent, so the result does not depend on the slicing.
+template <class Body>
+void forRowsInParallel(long long rows, const Body& body) {
+  constexpr long long kMinRowsPerThread = 32;
+  constexpr unsigned kMaxThreads = 8;
+  const long long threads = std::min<long long>(
+      {static_cast<long long>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)),
+       rows / kMinRowsPerThread, rows});
+  if (threads <= 1) {
+    body(0LL, rows);
+    return;
+  }
+  std::vector<std::thread> workers;
+  for (long long t = 1; t < threads; ++t) {
+    workers.emplace_back(body, rows * t / threads, rows * (t + 1) / threads);
+  }
+  body(0LL, rows / threads);
+  for (std::thread& worker : workers) worker.join();
+}
+
 }  // namespace
 
 Box areaBox(const ImageArea& area, int dx, int dy) {
@@ -50,7 +73,8 @@ Box areaBox(const ImageArea& area, int dx, int dy) {
   const auto clampInt = [](long long v) {
     return static_cast<int>(std::clamp<long long>(v, -1'000'000'000, 1'000'000'000));
   };
-  return Box{clampInt(left + dx), clampInt(top + dy), clampInt(right - left), clampInt(bottom - top)};
+  return Box{clampInt(left + dx), clampInt(top + dy), clampInt(right - left),
+             clampInt(bottom - top)};
 }
 
 std::optional<imaging::RgbImage> copyBox(const imaging::RgbView& image, const Box& box) {
@@ -62,60 +86,133 @@ std::optional<imaging::RgbImage> copyBox(const imaging::RgbView& image, const Bo
   for (int j = 0; j < box.height; ++j) {
     const long long y = static_cast<long long>(box.top) + j;
     if (y < 0 || y >= image.height) continue;
-    const std::uint8_t* from = image.row(static_cast<int>(y)) +
-                               static_cast<std::ptrdiff_t>(box.left + firstX) * imaging::kBytesPerPixel;
+    const std::uint8_t* from =
+        image.row(static_cast<int>(y)) +
+        static_cast<std::ptrdiff_t>(box.left + firstX) * imaging::kBytesPerPixel;
     std::copy(from, from + static_cast<std::ptrdiff_t>(lastX - firstX) * imaging::kBytesPerPixel,
               area->pixel(firstX, j));
   }
   return area;
 }
 
-imaging::RgbImage rotateArea(const imaging::RgbImage& source, double angle) {
-  const MultiplicationTable& m = multiplicationTable();
-  const int w = source.width();
-  const int h = source.height();
-  imaging::RgbImage target(w, h, 255);
-  const long long c = static_cast<long long>(std::trunc(std::cos(angle) * kFixedOne));
-  const long long s = static_cast<long long>(std::trunc(std::sin(angle) * kFixedOne));
-  const long long cx = w / 2;
-  const long long cy = h / 2;
-  for (int j = 0; j < h; ++j) {
-    for (int k = 0; k < w; ++k) {
-      const long long sx = (k - cx) * c + cx * kFixedOne - (j - cy) * s;
-      const long long sy = (k - cx) * s + (j - cy) * c + cy * kFixedOne;
-      const long long x = sx >> kFixedShift;  // arithmetic shift: rounds toward minus infinity
-      const long long y = sy >> kFixedShift;
-      if (x < 0 || x >= w - 1 || y < 0 || y >= h - 1) continue;
-      const int fx = static_cast<int>((sx & (kFixedOne - 1)) / 4);
-      const int fy = static_cast<int>((sy & (kFixedOne - 1)) / 4);
-      const std::uint8_t* p00 = source.pixel(static_cast<int>(x), static_cast<int>(y));
-      const std::uint8_t* p01 = source.pixel(static_cast<int>(x), static_cast<int>(y) + 1);
-      std::uint8_t* out = target.pixel(k, j);
-      for (int ch = 0; ch < imaging::kBytesPerPixel; ++ch) {
-        const auto top = static_cast<std::uint8_t>(m[p00[ch]][255 - fx] + m[p00[ch + 3]][fx]);
-        const auto bottom = static_cast<std::uint8_t>(m[p01[ch]][255 - fx] + m[p01[ch + 3]][fx]);
-        out[ch] = static_cast<std::uint8_t>(m[top][255 - fy] + m[bottom][fy]);
-      }
+namespace {
+
+// The rotation's fixed-point parameters for one source image and angle.
+struct Rotation {
+  long long c;
+  long long s;
+  long long cx;
+  long long cy;
+
+  Rotation(const imaging::RgbImage& source, double angle)
+      : c(static_cast<long long>(std::trunc(std::cos(angle) * kFixedOne))),
+        s(static_cast<long long>(std::trunc(std::sin(angle) * kFixedOne))),
+        cx(source.width() / 2),
+        cy(source.height() / 2) {}
+
+  // Target pixel (k, j) from the source; left untouched (white) when its source lies outside.
+  void pixel(const imaging::RgbImage& source, long long k, long long j, std::uint8_t* out) const {
+    pixelAt(source, (k - cx) * c + cx * kFixedOne - (j - cy) * s,
+            (k - cx) * s + (j - cy) * c + cy * kFixedOne, out);
+  }
+
+  // The same from the fixed-point source position (sx, sy) of the target pixel.
+  static void pixelAt(const imaging::RgbImage& source, long long sx, long long sy,
+                      std::uint8_t* out) {
+    const MultiplicationTable& m = multiplicationTable();
+    const long long x = sx >> kFixedShift;  // arithmetic shift: rounds toward minus infinity
+    const long long y = sy >> kFixedShift;
+    if (x < 0 || x >= source.width() - 1 || y < 0 || y >= source.height() - 1) return;
+    // M is symmetric, so M(p, weight) is row `weight`, column p.
+    const auto& leftX = m[255 - ((sx & (kFixedOne - 1)) >> 2)];
+    const auto& rightX = m[(sx & (kFixedOne - 1)) >> 2];
+    const auto& upperY = m[255 - ((sy & (kFixedOne - 1)) >> 2)];
+    const auto& lowerY = m[(sy & (kFixedOne - 1)) >> 2];
+    const std::uint8_t* p00 = source.pixel(static_cast<int>(x), static_cast<int>(y));
+    const std::uint8_t* p01 = p00 + source.stride();
+    for (int ch = 0; ch < imaging::kBytesPerPixel; ++ch) {
+      const auto top = static_cast<std::uint8_t>(leftX[p00[ch]] + rightX[p00[ch + 3]]);
+      const auto bottom = static_cast<std::uint8_t>(leftX[p01[ch]] + rightX[p01[ch + 3]]);
+      out[ch] = static_cast<std::uint8_t>(upperY[top] + lowerY[bottom]);
     }
   }
+};
+
+struct ScaledSize {
+  long long width;
+  long long height;
+};
+
+// trunc(w * rate) x trunc(h * rate); nothing when that is empty or too large.
+std::optional<ScaledSize> scaledSize(const imaging::RgbImage& source, double rate) {
+  const double largest = std::max(source.width(), source.height());
+  if (!(rate > 0) || rate * largest > imaging::kMaxImageDimension + 1.0) return std::nullopt;
+  const ScaledSize size{static_cast<long long>(std::trunc(source.width() * rate)),
+                        static_cast<long long>(std::trunc(source.height() * rate))};
+  if (size.width <= 0 || size.height <= 0) return std::nullopt;
+  return size;
+}
+
+}  // namespace
+
+imaging::RgbImage rotateArea(const imaging::RgbImage& source, double angle) {
+  const Rotation rotation(source, angle);
+  imaging::RgbImage target(source.width(), source.height(), 255);
+  for (int j = 0; j < source.height(); ++j) {
+    for (int k = 0; k < source.width(); ++k) rotation.pixel(source, k, j, target.pixel(k, j));
+  }
+  return target;
+}
+
+std::optional<imaging::RgbImage> rotateAndScaleArea(const imaging::RgbImage& source, double angle,
+                                                    double rate) {
+  if (rate == 1.0) return rotateArea(source, angle);
+  const auto size = scaledSize(source, rate);
+  if (!size) return std::nullopt;
+  auto target = whiteImage(size->width, size->height);
+  if (!target) return std::nullopt;
+  // Nearest-neighbour scaling only picks some rotated pixels; only those are computed.
+  const Rotation rotation(source, angle);
+  const long long w = source.width();
+  const long long h = source.height();
+  // The source position is linear in the column k and the row j: the column's share is taken
+  // once per column, the row's once per row.
+  struct ColumnTerm {
+    long long x;
+    long long y;
+  };
+  std::vector<ColumnTerm> columns(static_cast<std::size_t>(size->width));
+  for (long long i = 0; i < size->width; ++i) {
+    const long long k = w * i / size->width - rotation.cx;
+    columns[static_cast<std::size_t>(i)] = {k * rotation.c, k * rotation.s};
+  }
+  forRowsInParallel(size->height, [&](long long firstRow, long long endRow) {
+    for (long long j = firstRow; j < endRow; ++j) {
+      const long long row = h * j / size->height - rotation.cy;
+      const long long rowX = rotation.cx * kFixedOne - row * rotation.s;
+      const long long rowY = row * rotation.c + rotation.cy * kFixedOne;
+      std::uint8_t* out = target->row(static_cast<int>(j));
+      for (const ColumnTerm& column : columns) {
+        Rotation::pixelAt(source, column.x + rowX, column.y + rowY, out);
+        out += imaging::kBytesPerPixel;
+      }
+    }
+  });
   return target;
 }
 
 std::optional<imaging::RgbImage> scaleArea(const imaging::RgbImage& source, double rate) {
   if (rate == 1.0) return source.clone();
+  const auto size = scaledSize(source, rate);
+  if (!size) return std::nullopt;
+  auto target = whiteImage(size->width, size->height);
+  if (!target) return std::nullopt;
   const long long w = source.width();
   const long long h = source.height();
-  if (!(rate > 0) || rate * static_cast<double>(std::max(w, h)) > imaging::kMaxImageDimension + 1.0) {
-    return std::nullopt;
-  }
-  const auto scaledWidth = static_cast<long long>(std::trunc(static_cast<double>(w) * rate));
-  const auto scaledHeight = static_cast<long long>(std::trunc(static_cast<double>(h) * rate));
-  auto target = whiteImage(scaledWidth, scaledHeight);
-  if (!target) return std::nullopt;
-  for (long long j = 0; j < scaledHeight; ++j) {
-    const auto y = static_cast<int>(h * j / scaledHeight);
-    for (long long i = 0; i < scaledWidth; ++i) {
-      const auto x = static_cast<int>(w * i / scaledWidth);
+  for (long long j = 0; j < size->height; ++j) {
+    const auto y = static_cast<int>(h * j / size->height);
+    for (long long i = 0; i < size->width; ++i) {
+      const auto x = static_cast<int>(w * i / size->width);
       std::copy_n(source.pixel(x, y), imaging::kBytesPerPixel,
                   target->pixel(static_cast<int>(i), static_cast<int>(j)));
     }
@@ -127,27 +224,50 @@ imaging::RgbImage sharpenArea(const imaging::RgbImage& source, int rate) {
   const int w = source.width();
   const int h = source.height();
   imaging::RgbImage target(w, h);
-  const double amount = rate / kSharpenUnit;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      for (int ch = 0; ch < imaging::kBytesPerPixel; ++ch) {
-        const int value = source.pixel(x, y)[ch];
-        int sum = value;
-        int count = 1;
-        const auto add = [&](int nx, int ny) {
-          sum += source.pixel(nx, ny)[ch];
-          ++count;
-        };
-        if (x > 0) add(x - 1, y);
-        if (x + 1 < w) add(x + 1, y);
-        if (y > 0) add(x, y - 1);
-        if (y + 1 < h) add(x, y + 1);
-        const int blur = sum / count;
-        const double out = value + std::trunc(amount * (value - blur));
-        target.pixel(x, y)[ch] = static_cast<std::uint8_t>(std::clamp(out, 0.0, 255.0));
-      }
-    }
+  // trunc(rate / 15 * d) for every difference d between a value and its blur.
+  std::array<int, 511> change{};
+  for (int d = -255; d <= 255; ++d) {
+    change[static_cast<std::size_t>(d + 255)] = static_cast<int>(std::trunc(rate / kSharpenUnit * d));
   }
+  const auto sharpen = [&](int value, int blur) {
+    return static_cast<std::uint8_t>(
+        std::clamp(value + change[static_cast<std::size_t>(value - blur + 255)], 0, 255));
+  };
+  constexpr int bpp = imaging::kBytesPerPixel;
+  const auto sharpenRows = [&](long long firstRow, long long endRow) {
+    for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
+      const std::uint8_t* row = source.row(y);
+      const std::uint8_t* above = y > 0 ? source.row(y - 1) : nullptr;
+      const std::uint8_t* below = y + 1 < h ? source.row(y + 1) : nullptr;
+      std::uint8_t* out = target.row(y);
+      // Any pixel, with the neighbours that exist.
+      const auto edgePixel = [&](int x) {
+        const bool left = x > 0;
+        const bool right = x + 1 < w;
+        const int count = 1 + left + right + (above != nullptr) + (below != nullptr);
+        for (int i = x * bpp; i < x * bpp + bpp; ++i) {
+          int sum = row[i];
+          if (left) sum += row[i - bpp];
+          if (right) sum += row[i + bpp];
+          if (above) sum += above[i];
+          if (below) sum += below[i];
+          out[i] = sharpen(row[i], sum / count);
+        }
+      };
+      if (!above || !below || w < 3) {
+        for (int x = 0; x < w; ++x) edgePixel(x);
+        continue;
+      }
+      edgePixel(0);
+      // Inside, every pixel has all four neighbours.
+      for (int i = bpp; i < (w - 1) * bpp; ++i) {
+        const int sum = row[i] + row[i - bpp] + row[i + bpp] + above[i] + below[i];
+        out[i] = sharpen(row[i], sum / 5);
+      }
+      edgePixel(w - 1);
+    }
+  };
+  forRowsInParallel(h, sharpenRows);
   return target;
 }
 
@@ -168,14 +288,16 @@ void exportImageAreas(const EngineState& state, const imaging::RgbView& image) {
     if (copied) {
       const Point a = area.corners[0];
       const Point b = area.corners[1];
-      const double angle = std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x) +
-                           state.geometry.angle;
-      scaled = scaleArea(rotateArea(*copied, angle), state.options.imageScaleRate);
+      const double angle =
+          std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x) +
+          state.geometry.angle;
+      scaled = rotateAndScaleArea(*copied, angle, state.options.imageScaleRate);
     }
     // An empty or absurd area has nothing to write; like an unwritable file it is skipped.
     if (!scaled) {
       std::fprintf(stderr, "skipped %s: the area is empty or too large\n", file.c_str());
-    } else if (!imaging::writeJpeg(file, sharpenArea(*scaled, state.options.imageSharpenRate).view(),
+    } else if (!imaging::writeJpeg(file,
+                                   sharpenArea(*scaled, state.options.imageSharpenRate).view(),
                                    kCutOutQuality)) {
       std::fprintf(stderr, "can't open %s\n", file.c_str());
     }

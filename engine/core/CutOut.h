@@ -33,6 +33,10 @@ imaging::RgbImage rotateArea(const imaging::RgbImage& source, double angle);
 // positions; a rate of exactly 1 copies. Nothing when the result would be empty or oversized.
 std::optional<imaging::RgbImage> scaleArea(const imaging::RgbImage& source, double rate);
 
+// rotateArea followed by scaleArea, computing only the rotated pixels the scaling keeps.
+std::optional<imaging::RgbImage> rotateAndScaleArea(const imaging::RgbImage& source, double angle,
+                                                    double rate);
+
 // Unsharp mask against the mean of the pixel and its existing 4-neighbours, amount rate / 15.
 imaging::RgbImage sharpenArea(const imaging::RgbImage& source, int rate);
 

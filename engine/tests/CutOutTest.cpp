@@ -52,6 +52,23 @@ TEST(CutOut, ScalesByNearestNeighbourWithIntegerPositions) {
   EXPECT_FALSE(scaleArea(source, 1e9));
 }
 
+TEST(CutOut, RotatingWhileScalingEqualsRotatingThenScaling) {
+  RgbImage source = filled(157, 61, 255);
+  for (int y = 0; y < 61; ++y) {
+    for (int x = 0; x < 157; ++x) source.pixel(x, y)[(x + y) % 3] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
+  }
+  for (const double angle : {0.0, 0.013, -0.2, 1.0}) {
+    for (const double rate : {0.75, 1.0, 0.5, 1.6}) {
+      const auto fused = rotateAndScaleArea(source, angle, rate);
+      const auto composed = scaleArea(rotateArea(source, angle), rate);
+      ASSERT_TRUE(fused && composed);
+      ASSERT_EQ(fused->width(), composed->width());
+      EXPECT_TRUE(std::equal(fused->data(), fused->data() + fused->sizeBytes(), composed->data()))
+          << angle << " " << rate;
+    }
+  }
+}
+
 TEST(CutOut, SharpensAgainstTheMeanOfExistingNeighbours) {
   RgbImage source = filled(3, 1, 100);
   source.pixel(2, 0)[0] = 200;
