@@ -1,12 +1,6 @@
 #include "omr/platform/Profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +8,7 @@
 #include <utility>
 
 #include "omr/platform/CodePage.h"
+#include "omr/platform/Files.h"
 
 namespace omr::platform {
 
@@ -315,130 +310,6 @@ std::vector<std::string> ProfileText::readSection(std::string_view section,
 
 namespace {
 
-enum class ReadOutcome { Read, Missing, Failed };
-
-struct FileBytes {
-  ReadOutcome outcome = ReadOutcome::Failed;
-  std::string bytes;
-  int error = 0;
-};
-
-std::string describe(const std::filesystem::path& file, int error) {
-  return file.string() + ": " + std::strerror(error);
-}
-
-// Reads a regular file whole; anything else (a directory, a device, a pipe) counts as unreadable,
-// which also keeps endless sources such as /dev/zero out. O_NONBLOCK keeps opening a FIFO from
-// waiting for a writer; it changes nothing for regular files.
-FileBytes readFileBytes(const std::filesystem::path& file) {
-  FileBytes result;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    result.error = errno;
-    result.outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    result.error = errno;
-    ::close(fd);
-    return result;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    result.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return result;
-  }
-  result.bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t used = 0;
-  for (;;) {
-    if (used == result.bytes.size()) result.bytes.resize(used * 2 + 4096);  // the file grew
-    const ssize_t count = ::read(fd, result.bytes.data() + used, result.bytes.size() - used);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      result.error = errno;
-      ::close(fd);
-      return result;
-    }
-    if (count == 0) break;
-    used += static_cast<std::size_t>(count);
-  }
-  ::close(fd);
-  result.bytes.resize(used);
-  result.outcome = ReadOutcome::Read;
-  return result;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
-}
-
-// Opens a new file beside `target` that no one else uses, named after it and hidden.
-int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
-  constexpr int kAttempts = 100;
-  static std::atomic<unsigned> serial{0};
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    temporary = target;
-    temporary.replace_filename("." + target.filename().string() + ".tmp" +
-                               std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    // 0666 lets the umask decide, as for any newly created file.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-void syncDirectoryOf(const std::filesystem::path& file) {
-  const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;  // the rename has happened; this only hurries it to the disk
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Writes `bytes` to a temporary file and renames it over `target`, so that readers see either the
-// old or the new file whole. On failure the temporary file is removed and `target` is untouched.
-Status replaceFile(const std::filesystem::path& target, std::string_view bytes) {
-  std::filesystem::path temporary;
-  const int fd = createTemporaryBeside(target, temporary);
-  if (fd < 0) return Error{"cannot create a temporary file for " + describe(target, errno)};
-
-  struct stat original {};
-  if (::stat(target.c_str(), &original) == 0) ::fchmod(fd, original.st_mode & 07777);
-
-  bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return Error{"cannot write " + describe(target, error)};
-  }
-  syncDirectoryOf(target);
-  return success();
-}
-
-// Writing through a symbolic link updates the file it points to, not the link.
-std::filesystem::path resolveLink(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(file, error)) return file;
-  std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
-  return error ? file : target;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The edit that sets one key.
 
@@ -556,10 +427,11 @@ Status writeProfileStrings(const std::filesystem::path& file,
     assignments.push_back(std::move(assignment).value());
   }
 
-  const std::filesystem::path target = resolveLink(file);
+  // Reading follows a symbolic link; the atomic replacement writes through it too.
+  const std::filesystem::path& target = file;
   FileBytes current = readFileBytes(target);
   if (current.outcome == ReadOutcome::Failed) {
-    return Error{"cannot read " + describe(target, current.error)};
+    return Error{"cannot read " + describeFileError(target, current.error)};
   }
   std::string bytes = current.bytes;
   for (const Assignment& assignment : assignments) {
@@ -568,7 +440,7 @@ Status writeProfileStrings(const std::filesystem::path& file,
   }
   // Rewriting identical content would only cost a sync and touch the file's time.
   if (current.outcome == ReadOutcome::Read && bytes == current.bytes) return success();
-  return replaceFile(target, bytes);
+  return replaceFileAtomically(target, bytes);
 }
 
 }  // namespace omr::platform

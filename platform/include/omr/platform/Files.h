@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes: every file the programs save goes to a temporary
+// file beside it and is renamed into place, so a failure leaves the previous file whole.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "omr/platform/Result.h"
+
+namespace omr::platform {
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+struct FileBytes {
+  ReadOutcome outcome = ReadOutcome::Failed;
+  std::string bytes;
+  int error = 0;  // errno of the failure
+};
+
+// Reads a regular file whole; anything else (a folder, a device, a pipe) counts as unreadable.
+FileBytes readFileBytes(const std::filesystem::path& file);
+
+// "path: reason" for an errno value.
+std::string describeFileError(const std::filesystem::path& file, int error);
+
+// Writes `bytes` to a temporary file beside `target`, syncs it and renames it over `target`.
+// Writing through a symbolic link replaces the file it points to; an existing file's permissions
+// are kept. On failure the temporary file is removed and `target` is untouched.
+Status replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Text for people and spreadsheets: the lines converted to CP932 (characters it cannot hold
+// become "?"), each ended by CR LF, written atomically.
+Status writeCp932Lines(const std::filesystem::path& target, const std::vector<std::string>& lines);
+
+}  // namespace omr::platform
