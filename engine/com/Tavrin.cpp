@@ -2,11 +2,7 @@
 
 #include <exception>
 
-#include "../core/EngineState.h"
-#include "../core/Options.h"
-#include "../core/ResultText.h"
-#include "../core/Run.h"
-#include "../core/WriteBack.h"
+#include "../core/EngineSession.h"
 #include "omr/platform/WindowMessages.h"
 
 namespace omr::engine {
@@ -30,7 +26,7 @@ void setOut(LONG* out, LONG value) {
 
 }  // namespace
 
-Tavrin::Tavrin(EngineState& sharedState) : m_state(sharedState) { com::ModuleLock::add(); }
+Tavrin::Tavrin(EngineState& sharedState) : m_session(sharedState) { com::ModuleLock::add(); }
 
 Tavrin::~Tavrin() { com::ModuleLock::remove(); }
 
@@ -55,15 +51,14 @@ com::ULONG Tavrin::Release() {
 
 HRESULT Tavrin::put_ImageFilename(BSTR filename, LONG* retval) {
   return guarded([&] {
-    m_imageFile = com::bstrToUtf8(filename);
+    m_session.setImageFile(com::bstrToUtf8(filename));
     setOut(retval, 0);
   });
 }
 
 HRESULT Tavrin::put_IniFilename(BSTR filename, LONG* retval) {
   return guarded([&] {
-    m_layoutFile = com::bstrToUtf8(filename);
-    loadLayoutInto(m_state, m_layoutFile);
+    m_session.setLayoutFile(com::bstrToUtf8(filename));
     setOut(retval, 0);
   });
 }
@@ -71,16 +66,12 @@ HRESULT Tavrin::put_IniFilename(BSTR filename, LONG* retval) {
 HRESULT Tavrin::Run(LONG* retval) {
   setOut(retval, kRunImageNotLoadable);
   return guarded([&] {
-    const int status = runSheet(m_state, m_imageFile, m_rotatedFlag);
-    if (status == kRunOk) {
-      if (m_notifyWindow != 0 && m_notifyMessage != 0) {
-        platform::SendMessage(m_notifyWindow, m_notifyMessage,
-                              static_cast<std::uintptr_t>(m_state.layout.questionCount),
-                              m_state.layout.choiceCount);
-      }
-      // An unwritable layout file does not make the reading fail.
-      (void)writeBackLayout(m_layoutFile, m_state);
-    }
+    const int status = m_session.run([&] {
+      if (m_notifyWindow == 0 || m_notifyMessage == 0) return;
+      const Layout& layout = m_session.state().layout;
+      platform::SendMessage(m_notifyWindow, m_notifyMessage,
+                            static_cast<std::uintptr_t>(layout.questionCount), layout.choiceCount);
+    });
     setOut(retval, status);
   });
 }
@@ -93,8 +84,8 @@ HRESULT Tavrin::put_Notify(LONG hWnd, LONG Msg, LONG* /*retval*/) {
 
 HRESULT Tavrin::get_Result(BSTR* ResultStr, BSTR* ReliabilityStr, LONG* retval) {
   return guarded([&] {
-    if (ResultStr) *ResultStr = com::allocBstrFromUtf8(resultText(m_state.results));
-    if (ReliabilityStr) *ReliabilityStr = com::allocBstrFromUtf8(reliabilityText(m_state.results));
+    if (ResultStr) *ResultStr = com::allocBstrFromUtf8(m_session.resultText());
+    if (ReliabilityStr) *ReliabilityStr = com::allocBstrFromUtf8(m_session.reliabilityText());
     setOut(retval, 0);
   });
 }
@@ -102,8 +93,7 @@ HRESULT Tavrin::get_Result(BSTR* ResultStr, BSTR* ReliabilityStr, LONG* retval) 
 HRESULT Tavrin::put_Options(BSTR Action, LONG Value, BSTR ValueStr, LONG* RetValue,
                             BSTR* RetValueStr, LONG* ret) {
   return guarded([&] {
-    OptionRequest request{com::bstrToUtf8(Action), Value, com::bstrToUtf8(ValueStr), m_rotatedFlag};
-    const OptionReply reply = applyOption(m_state, request);
+    const OptionReply reply = m_session.option(com::bstrToUtf8(Action), Value, com::bstrToUtf8(ValueStr));
     if (reply.retValue) setOut(RetValue, *reply.retValue);
     if (reply.retValueText && RetValueStr) *RetValueStr = com::allocBstrFromUtf8(*reply.retValueText);
     if (reply.ret) setOut(ret, *reply.ret);

@@ -3,13 +3,11 @@
 // the boundary, keeps the per-object state and never lets an exception out.
 
 #include <atomic>
-#include <string>
 
+#include "../core/EngineSession.h"
 #include "omr/engine/ITavrin.h"
 
 namespace omr::engine {
-
-struct EngineState;
 
 class Tavrin final : public ITavrin {
  public:
@@ -33,12 +31,9 @@ class Tavrin final : public ITavrin {
   ~Tavrin();
 
   std::atomic<com::ULONG> m_references{1};
-  EngineState& m_state;  // process-wide, shared by every object
-  std::string m_imageFile;
-  std::string m_layoutFile;
+  EngineSession m_session;  // over the process-wide state shared by every object
   std::uint32_t m_notifyMessage = 0;
   LONG m_notifyWindow = 0;
-  int m_rotatedFlag = 0;
 };
 
 }  // namespace omr::engine

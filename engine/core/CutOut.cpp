@@ -31,9 +31,13 @@ const MultiplicationTable& multiplicationTable() {
   return table;
 }
 
+// Larger than a whole A4 page at 600 dpi (35 M pixels): no real image area comes near it, and
+// it keeps an absurd layout or scale option from taking gigabytes.
+constexpr long long kMaxCutOutPixels = 40'000'000;
+
 std::optional<imaging::RgbImage> whiteImage(long long width, long long height) {
   if (width <= 0 || height <= 0 || width > imaging::kMaxImageDimension ||
-      height > imaging::kMaxImageDimension) {
+      height > imaging::kMaxImageDimension || width * height > kMaxCutOutPixels) {
     return std::nullopt;
   }
   auto image = imaging::RgbImage::tryCreate(static_cast<int>(width), static_cast<int>(height), 255);

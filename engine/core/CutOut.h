@@ -21,7 +21,7 @@ struct Box {
 Box areaBox(const ImageArea& area, int dx, int dy);
 
 // The box's pixels; parts of the box outside the image are white. Nothing for an empty or
-// oversized box.
+// oversized box (over 20000 pixels a side or 40 M pixels).
 std::optional<imaging::RgbImage> copyBox(const imaging::RgbView& image, const Box& box);
 
 // Bilinear rotation about the centre in 10-bit fixed point with 8-bit weights that add up to

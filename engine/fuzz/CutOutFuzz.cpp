@@ -35,12 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double rate = take<std::uint16_t>(data, size) / 1000.0;
   const int sharpen = take<std::int16_t>(data, size);
   const Box box = areaBox(area, dx, dy);
-  if (static_cast<long long>(box.width) * box.height > 4'000'000) return 0;  // keep runs quick
+  // Keep single runs quick: sizes beyond this are covered by the unit tests' limits.
+  if (static_cast<long long>(box.width) * box.height > 1'000'000 || rate > 4) return 0;
   const auto copied = copyBox(page.view(), box);
   if (!copied) return 0;
   const auto scaled = rotateAndScaleArea(*copied, angle, rate);
-  if (scaled && static_cast<long long>(scaled->width()) * scaled->height() <= 4'000'000) {
-    (void)sharpenArea(*scaled, sharpen);
-  }
+  if (scaled) (void)sharpenArea(*scaled, sharpen);
   return 0;
 }

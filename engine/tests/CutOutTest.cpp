@@ -94,6 +94,7 @@ TEST(CutOut, BoxesReachingOutsideTheImageAreWhiteThere) {
   EXPECT_TRUE(copyBox(image.view(), Box{50, 50, 3, 3}));
   EXPECT_FALSE(copyBox(image.view(), Box{0, 0, 0, 5}));
   EXPECT_FALSE(copyBox(image.view(), Box{0, 0, 30000, 5}));
+  EXPECT_FALSE(copyBox(image.view(), Box{0, 0, 19000, 19000}));  // 361 M pixels
 }
 
 TEST(CutOut, BoxIsTheOffsetBoundingBoxOfTheCorners) {
