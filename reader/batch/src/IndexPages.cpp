@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "omr/platform/TextFile.h"
+#include "omr/platform/Files.h"
 #include "omr/reader/PathNames.h"
 
 namespace omr::reader {
@@ -43,13 +43,13 @@ std::string indexPagePath(const IndexPageRun& run, int area) {
 std::vector<std::string> indexPageLines(const IndexPageRun& run, int area) {
   const std::string number = threeDigits(area);
   std::vector<std::string> lines = {
-      R"(<html><head><meta http-equiv="Content-Type" content="text/html; charset=Shift_JIS">)",
+      R"html(<html><head><meta http-equiv="Content-Type" content="text/html; charset=Shift_JIS">)html",
       "<title>index_" + number + "</title></head><body>",
       "<script type=text/javascript>",
       "function output(){",
-      R"(var all1 = document.getElementsByName("in1");var all2 = document.getElementsByName("in2");var result = ""; )",
-      R"(for (i=0; i < all1.length; i++){result += document.getElementById("tab").rows[i+1].cells[1].innerHTML + ", " + all1[i].value + ", " + all2[i].value + "<br/>"; })",
-      R"(document.getElementById("out").innerHTML = result;})",
+      R"html(var all1 = document.getElementsByName("in1");var all2 = document.getElementsByName("in2");var result = ""; )html",
+      R"html(for (i=0; i < all1.length; i++){result += document.getElementById("tab").rows[i+1].cells[1].innerHTML + ", " + all1[i].value + ", " + all2[i].value + "<br/>"; })html",
+      R"html(document.getElementById("out").innerHTML = result;})html",
       "</script>",
       "",
       "<table id=tab cellpadding=1 cellspacing=0 border=1>",
@@ -66,7 +66,7 @@ std::vector<std::string> indexPageLines(const IndexPageRun& run, int area) {
     lines.push_back("");
   }
   lines.push_back("</table>");
-  lines.push_back(R"(<form><input type="button" value="コメント一覧表示" onclick="output()"><br/></form>)");
+  lines.push_back(R"html(<form><input type="button" value="コメント一覧表示" onclick="output()"><br/></form>)html");
   lines.push_back("<div id=out></div>");
   lines.push_back("</body></html>");
   return lines;

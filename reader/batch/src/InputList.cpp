@@ -1,0 +1,78 @@
+#include "omr/reader/InputList.h"
+
+#include <filesystem>
+
+#include "omr/reader/PathNames.h"
+
+namespace omr::reader {
+namespace {
+
+// Trimming removes blanks only, as the classic Trim does: a line feed stays part of an entry.
+bool isTrimmedBlank(char c) { return c == ' '; }
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && isTrimmedBlank(text[first])) ++first;
+  while (last > first && isTrimmedBlank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::vector<std::string> splitImageList(std::string_view text, const std::function<void(int)>& onNewEntry) {
+  std::vector<std::string> entries(1);
+  for (const char c : text) {
+    std::string& entry = entries.back();
+    if (entry.empty() && (c == '\n' || c == '\r' || c == ' ')) continue;
+    if (c == '\r') {
+      entry = trimmed(entry);
+      entries.emplace_back();
+      if (onNewEntry) onNewEntry(static_cast<int>(entries.size()));
+    } else {
+      entry += c;
+    }
+  }
+  // The last entry has no carriage return to close it; it is trimmed all the same.
+  entries.back() = trimmed(entries.back());
+  if (entries.back().empty()) entries.pop_back();
+  return entries;
+}
+
+std::optional<InputCheck> checkRunInputs(std::string_view imageListText, std::string_view layoutFile) {
+  if (trimmed(imageListText).empty()) return InputCheck{"スキャン画像ファイルを指定してください"};
+  if (trimmed(layoutFile).empty()) return InputCheck{"マーク情報ファイルを指定してください"};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::string(layoutFile), error)) {
+    return InputCheck{"マーク情報ファイルが存在しません：" + std::string(layoutFile)};
+  }
+  return std::nullopt;
+}
+
+std::optional<InputCheck> checkInputFiles(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return InputCheck{"フォルダ名は指定できません：" + file};
+    if (!std::filesystem::exists(file, error)) return InputCheck{"入力ファイルが存在しません：" + file};
+    if (lower(extensionName(file)) == "pdf") {
+      return InputCheck{"PDFファイルは「PDF→JPG」ボタンを押してJPEG画像に変換してから入力してください： " + file};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<InputCheck> checkTwoSidedCount(bool twoSided, std::size_t fileCount) {
+  if (twoSided && fileCount % 2 != 0) {
+    return InputCheck{"裏表マークシートを処理する場合、入力ファイルの数が偶数である必要があります。"};
+  }
+  return std::nullopt;
+}
+
+}  // namespace omr::reader
