@@ -1,0 +1,296 @@
+#include "omr/reader/BatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FakeEngine.h"
+#include "omr/reader/SettingNames.h"
+#include "omr/reader/SettingsStore.h"
+#include "testing/ScriptedPrompts.h"
+
+namespace omr::reader {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeEngine;
+using testing::FakeImage;
+using testing::ScriptedPrompts;
+
+class BatchRunTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("omr-batch-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(m_dir);
+    platform::RegistryStore store(m_dir / "registry");
+    ASSERT_TRUE(loadSettings(settings, store, m_dir).ok());
+    layout = file("layout.ini", "[MARK]\r\nMARK0=0,0,1,1,0\r\n");
+    settings.setText(setting::kIniFile, layout);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  std::string file(const std::string& name, const std::string& text = "x") {
+    std::ofstream(m_dir / name, std::ios::binary) << text;
+    return (m_dir / name).string();
+  }
+  // Image files listed one per line (CR LF), each with a scripted reading.
+  void images(const std::vector<std::pair<std::string, FakeImage>>& list) {
+    std::string source;
+    for (const auto& [name, image] : list) {
+      const std::string path = file(name);
+      engine.images[path] = image;
+      source += path + "\r\n";
+    }
+    settings.setText(setting::kTxtSource, source);
+  }
+  RunOutcome runOnce(bool reuse = false) {
+    auto source = sequentialImageSource(engine);
+    BatchRunContext context{prompts, settings, tables, window, run, *source, {}, pause};
+    return convert_start(context, reuse);
+  }
+  std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+  fs::path m_dir;
+  Settings settings;
+  std::string layout;
+  ScriptedPrompts prompts;
+  FakeEngine engine;
+  ResultTables tables;
+  MainWindowState window;
+  RunWideState run;
+  std::function<void()> pause;
+};
+
+TEST_F(BatchRunTest, InputProblemsStopBeforeAnythingIsRead) {
+  struct Case {
+    std::function<void(BatchRunTest&)> arrange;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[](BatchRunTest& t) { t.settings.setText(setting::kTxtSource, "  "); }, "スキャン画像ファイルを指定してください"},
+      {[](BatchRunTest& t) { t.settings.setText(setting::kIniFile, " "); }, "マーク情報ファイルを指定してください"},
+      {[](BatchRunTest& t) { t.settings.setText(setting::kIniFile, t.path("none.ini")); },
+       "マーク情報ファイルが存在しません：" + path("none.ini")},
+      {[](BatchRunTest& t) { t.settings.setText(setting::kTxtSource, t.path("a.jpg") + "\r\n" + t.m_dir.string()); },
+       "フォルダ名は指定できません：" + m_dir.string()},
+      {[](BatchRunTest& t) { t.settings.setText(setting::kTxtSource, t.path("gone.jpg")); },
+       "入力ファイルが存在しません：" + path("gone.jpg")},
+      {[](BatchRunTest& t) { t.settings.setText(setting::kTxtSource, t.file("scan.PDF")); },
+       "PDFファイルは「PDF→JPG」ボタンを押してJPEG画像に変換してから入力してください： " + path("scan.PDF")},
+      {[](BatchRunTest& t) {
+         t.settings.setText(setting::kIniFile2, t.layout);
+         t.settings.setText(setting::kTxtSource, t.path("a.jpg"));
+       },
+       "裏表マークシートを処理する場合、入力ファイルの数が偶数である必要があります。"},
+  };
+  file("a.jpg");
+  for (const Case& c : cases) {
+    settings.setText(setting::kTxtSource, path("a.jpg"));
+    settings.setText(setting::kIniFile, layout);
+    settings.setText(setting::kIniFile2, "");
+    prompts = ScriptedPrompts{};
+    c.arrange(*this);
+    EXPECT_EQ(runOnce(), RunOutcome::NotStarted) << c.message;
+    EXPECT_EQ(prompts.messageTexts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(window.cmdConvertEnabled);
+  }
+  EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(BatchRunTest, ListEntriesAreSplitAtCarriageReturnsOnly) {
+  images({{"a.jpg", {}}, {"b.jpg", {}}});
+  settings.setText(setting::kTxtSource, "\r\n  " + path("a.jpg") + " \r\n\r\n" + path("b.jpg"));
+  EXPECT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_EQ(run.inputFiles, (std::vector<std::string>{path("a.jpg"), path("b.jpg")}));
+}
+
+TEST_F(BatchRunTest, MakesTheEngineCallsInOrderWithDebugRunAndCutOuts) {
+  layout = file("layout.ini", "[MARK]\r\nMARK0=0,0,1,1,0\r\n[IMAGEAREA]\r\nIMAGEAREA0=1,1,5,1,5,5,1,5\r\n"
+                              "IMAGEAREA1=1,1,5,1,5,5,1,5\r\n");
+  images({{"a.jpg", {}}});
+  engine.areaCount[layout] = 2;
+  window.chkDebug = true;
+  prompts.folderAnswers.push_back(m_dir.string());
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  const std::string image = path("a.jpg");
+  const std::vector<std::string> expected = {
+      "put_IniFilename " + layout,
+      "set_nomarkmin_1000 0",
+      "set_nomarkmin_dots 10",
+      "get_editor_dpi_x -1",
+      "set_multi_marked_multiply_1000 2000",
+      "get_dpi_x -1 " + image,
+      "put_ImageFilename " + image,
+      "get_imagearea_count -1",
+      "set_imagearea_jpeg_file -1 " + path("a"),
+      "set_imagescale_rate_percent 75",
+      "set_imagesharpen_rate 30",
+      "set_zero_mark_color_min 150",
+      "set_debug_filename -1 " + path("debug-a.jpg"),
+      "Run",
+      "set_debug_filename -1",
+      "Run",
+      "get_Result",
+      "get_markkinds -1",
+      "get_marked_counts -1",
+      "chk_rotate -1",
+      "get_skew_size -1",
+      "get_diffzero_x -1",
+      "get_diffzero_y -1",
+      "get_multi_questions -1",
+  };
+  EXPECT_EQ(engine.calls, expected);
+  // Cut-outs: one index page per area, digital columns in front of rotation and skew.
+  EXPECT_TRUE(fs::exists(m_dir / "index_000.html"));
+  EXPECT_TRUE(fs::exists(m_dir / "index_001.html"));
+  EXPECT_EQ(run.digitalComboEntries, (std::vector<std::string>{"デ1", "デ2"}));
+  const TextGrid& grid = tables.grid;
+  ASSERT_EQ(grid.cols(), 7);
+  EXPECT_EQ(grid.text(0, 3), "デ1");
+  EXPECT_EQ(grid.text(0, 4), "デ2");
+  EXPECT_EQ(grid.text(0, 6), "歪み");
+  EXPECT_EQ(grid.text(4, 0), "a.jpg");
+  EXPECT_EQ(run.zeroOffsetX, std::vector<int>{7});
+  EXPECT_EQ(prompts.mainStatus.back(), "処理完了: 1件");
+  EXPECT_EQ(prompts.beeps, 1);
+  EXPECT_TRUE(window.resultPanelVisible);
+  EXPECT_TRUE(window.cmdConvertEnabled);
+  EXPECT_FALSE(window.cmdStopEnabled);
+}
+
+TEST_F(BatchRunTest, DecliningTheCutOutFolderTurnsCutOutsOffForTheRun) {
+  images({{"a.jpg", {}}, {"b.jpg", {}}});
+  engine.areaCount[layout] = 1;
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_EQ(prompts.askedPrompts.size(), 1u);  // asked once only
+  for (const std::string& call : engine.calls) EXPECT_EQ(call.rfind("set_imagearea_jpeg_file", 0), std::string::npos);
+  EXPECT_EQ(tables.grid.cols(), 5);  // no digital column
+  EXPECT_FALSE(fs::exists(m_dir / "index_000.html"));
+}
+
+TEST_F(BatchRunTest, ResolutionMismatchIsWarnedOnce) {
+  FakeImage low;
+  low.imageDpi = 200;
+  FakeImage unknown;
+  unknown.imageDpi = 0;
+  images({{"a.jpg", low}, {"b.jpg", low}, {"c.jpg", unknown}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_EQ(prompts.messageTexts(),
+            std::vector<std::string>{"マーク情報ファイルと入力画像ファイルのスキャン解像度が異なります。\r\n\r\n"
+                                     "マーク情報ファイル=300dpi  入力画像ファイル=200dpi"});
+  EXPECT_EQ(window.lblDPI, "200dpi");
+  EXPECT_EQ(run.scanDpi, 300);  // the last image's resolution was unknown
+}
+
+TEST_F(BatchRunTest, MarksNotFoundAsksOnceThenSkipsSilently) {
+  FakeImage lost;
+  lost.status = -3;
+  FakeImage broken;
+  broken.status = -2;
+  images({{"a.jpg", {}}, {"lost.jpg", lost}, {"broken.jpg", broken}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_EQ(prompts.messageTexts(),
+            (std::vector<std::string>{
+                "読取エラーが発生しました：lost.jpg\r\n\r\n基準点ﾏｰｸの読取りに失敗しました。",
+                "読取エラーが発生しました：lost.jpg\r\n\r\nエラーを全てスキップして残りの処理を継続しますか？"}));
+  const TextGrid& grid = tables.grid;
+  ASSERT_EQ(grid.rows(), 7);
+  for (const int row : {5, 6}) {
+    EXPECT_EQ(grid.color(row, 0), QbColor::LightRed);
+    EXPECT_EQ(grid.text(row, 1), "-1");
+    EXPECT_EQ(grid.text(row, 2), "-1");
+  }
+  EXPECT_EQ(grid.text(6, 0), "broken.jpg");
+}
+
+TEST_F(BatchRunTest, AnsweringNoToTheSkipQuestionEndsTheRun) {
+  FakeImage broken;
+  broken.status = -2;
+  images({{"a.jpg", broken}, {"b.jpg", {}}});
+  prompts.answers.push_back(MessageAnswer::No);
+  EXPECT_EQ(runOnce(), RunOutcome::Stopped);
+  EXPECT_EQ(prompts.mainStatus.back(), "処理中断");
+  EXPECT_FALSE(window.resultPanelVisible);
+  EXPECT_TRUE(window.cmdConvertEnabled);
+  EXPECT_FALSE(window.cmdStopEnabled);
+}
+
+TEST_F(BatchRunTest, StopTakesEffectBeforeTheNextImage) {
+  images({{"a.jpg", {}}, {"b.jpg", {}}, {"c.jpg", {}}});
+  int progress = 0;
+  pause = [&] {
+    if (++progress == 2) window.stopRequested = true;  // pressed while image 2 is announced
+  };
+  EXPECT_EQ(runOnce(), RunOutcome::Stopped);
+  EXPECT_EQ(tables.grid.rows(), 6);  // images 1 and 2 placed
+  EXPECT_EQ(tables.saveGrid.rows(), 0);
+  EXPECT_EQ(prompts.mainStatus.back(), "処理中断");
+  EXPECT_FALSE(window.resultPanelVisible);
+}
+
+TEST_F(BatchRunTest, TwoSidedSheetsMergeFrontAndBack) {
+  const std::string back = file("back.ini", "[MARK]\r\nMARK0=0,0,1,1,0\r\n");
+  settings.setText(setting::kIniFile2, back);
+  FakeImage front;
+  front.result = "1,2,3";
+  front.reliability = "5.0,6.0,7.0";
+  front.markKinds = "0,0,0";
+  front.markedCounts = "1,1,1";
+  front.multiQuestions = "1";
+  front.dotLists = {"10,300"};
+  FakeImage backSide;
+  backSide.result = "4";
+  backSide.reliability = "8.0";
+  backSide.markKinds = "2";
+  backSide.markedCounts = "1";
+  backSide.multiQuestions = "0";
+  backSide.dotLists = {"200,5,7"};
+  FakeImage emptyBack;
+  emptyBack.result = "-1";
+  emptyBack.reliability = "0.0";
+  emptyBack.markKinds = "0";
+  images({{"f1.jpg", front}, {"b1.jpg", backSide}, {"f2.jpg", front}, {"b2.jpg", emptyBack}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  const TextGrid& grid = tables.grid;
+  ASSERT_EQ(grid.rows(), 6);
+  EXPECT_EQ(grid.text(4, 0), "f1.jpg");
+  EXPECT_EQ(grid.text(4, 4), "D");  // the back's question, kind 2
+  EXPECT_EQ(grid.text(0, 2), "*2");
+  EXPECT_EQ(grid.text(0, 4), "*4");  // back question 0 shifted by the front's three fields
+  EXPECT_EQ(tables.saveReliGrid.text(4, 4), "200,5,7");
+  EXPECT_EQ(grid.text(5, 0), "f2.jpg");
+  EXPECT_EQ(grid.text(5, 3), "3");  // the empty back leaves the front alone
+  EXPECT_EQ(run.frontFieldCount, 3);
+}
+
+TEST_F(BatchRunTest, ATwoSidedSheetWithAnUnreadableSideIsOneErrorRowOfItsOwn) {
+  settings.setText(setting::kIniFile2, layout);
+  FakeImage broken;
+  broken.status = -2;
+  images({{"f1.jpg", broken}, {"b1.jpg", {}}, {"f2.jpg", {}}, {"b2.jpg", broken}, {"f3.jpg", {}}, {"b3.jpg", {}}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  const TextGrid& grid = tables.grid;
+  ASSERT_EQ(grid.rows(), 7);
+  EXPECT_EQ(grid.text(4, 0), "f1.jpg");
+  EXPECT_EQ(grid.text(4, 1), "-1");
+  EXPECT_EQ(grid.text(5, 0), "f2.jpg");
+  EXPECT_EQ(grid.text(5, 1), "-1");
+  EXPECT_EQ(grid.color(5, 0), QbColor::LightRed);
+  EXPECT_EQ(grid.text(6, 0), "f3.jpg");
+  EXPECT_EQ(grid.text(6, 1), "1");
+}
+
+TEST_F(BatchRunTest, ASettingThatIsNotANumberIsReportedAndTheButtonsComeBack) {
+  images({{"a.jpg", {}}});
+  settings.setText(setting::kZeroColor, "dark");
+  EXPECT_EQ(runOnce(), RunOutcome::Failed);
+  EXPECT_EQ(prompts.messageTexts(), std::vector<std::string>{"設定値「ZeroColor」が数値ではありません：dark"});
+  EXPECT_TRUE(window.cmdConvertEnabled);
+  EXPECT_FALSE(window.cmdStopEnabled);
+  EXPECT_TRUE(engine.calls.empty());
+}
+
+}  // namespace
+}  // namespace omr::reader
