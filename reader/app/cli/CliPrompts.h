@@ -1,0 +1,42 @@
+#pragma once
+// The prompt port of the command-line program: it never waits for a person. Messages go to
+// stderr; the skip-all question is answered Yes; other questions Yes only when allowed; the
+// cut-out folder comes from the command line; progress is shown on a terminal.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "omr/reader/UserPrompts.h"
+
+namespace omr::reader::cli {
+
+class CliPrompts final : public UserPrompts {
+ public:
+  CliPrompts(std::optional<std::string> cutOutFolder, bool showProgress);
+
+  MessageAnswer showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  std::optional<std::string> askText(std::string_view prompt, std::string_view caption,
+                                     std::string_view initialText) override;
+  std::optional<std::string> chooseFolder(std::string_view title, std::string_view startFolder) override;
+  std::vector<std::string> chooseFilesToOpen(std::string_view title, const std::vector<FileFilter>& filters,
+                                             std::string_view startFolder, bool several) override;
+  std::optional<std::string> chooseFileToSave(std::string_view title, const std::vector<FileFilter>& filters,
+                                              std::string_view suggestedPath) override;
+  void setStatus(StatusLine line, std::string_view text) override;
+  void beep() override {}
+  void processPendingEvents() override {}
+
+  // One image has been announced: updates the progress line (count, sheets per second, ETA).
+  void imageStarted(int total);
+  void finishProgress();
+
+ private:
+  std::optional<std::string> m_cutOutFolder;
+  bool m_showProgress;
+  int m_started = 0;
+  std::chrono::steady_clock::time_point m_start;
+};
+
+}  // namespace omr::reader::cli
