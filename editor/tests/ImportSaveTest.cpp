@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Layout.h"
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/editor/LayoutDocument.h"
 #include "omr/imaging/Encode.h"
 
 namespace omr::editor {
 namespace {
 
-using testing::TempDir;
+using omr::testing::TempDir;
 
 // A layout written by hand: odd constants the editor replaces, entries out of order, a
 // four-number entry, an entry after a gap, blank areas of text, a multi list with a blank.

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/editor/LayoutDocument.h"
 
 namespace omr::editor {
 namespace {
 
-using testing::TempDir;
+using omr::testing::TempDir;
 
 // The comment line in CP932: "; ＝の両側に空白を含まないように記述してください。"
 const std::string kCommentCp932 =

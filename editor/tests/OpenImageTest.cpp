@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/editor/LayoutDocument.h"
 #include "omr/editor/OpenClassification.h"
 #include "omr/imaging/Encode.h"
@@ -13,7 +13,7 @@
 namespace omr::editor {
 namespace {
 
-using testing::TempDir;
+using omr::testing::TempDir;
 
 imaging::RgbImage whitePage() { return imaging::RgbImage(40, 30, 255); }
 

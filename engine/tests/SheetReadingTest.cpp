@@ -8,7 +8,7 @@
 #include "CutOut.h"
 #include "EngineState.h"
 #include "Run.h"
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/imaging/Decode.h"
 #include "omr/sheetgen/Generator.h"
 

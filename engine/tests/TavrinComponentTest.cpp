@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "Painting.h"
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/imaging/Decode.h"
 #include "omr/imaging/Encode.h"
 #include "omr/imaging/Transform.h"

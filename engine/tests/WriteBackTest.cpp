@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/platform/Profile.h"
 
 namespace omr::engine {

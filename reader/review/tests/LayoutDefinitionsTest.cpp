@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/reader/LayoutDefinitions.h"
 #include "testing/ScriptedPrompts.h"
 

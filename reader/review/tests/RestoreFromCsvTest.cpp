@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/platform/CodePage.h"
 #include "omr/reader/SheetRows.h"
 #include "testing/ScriptedPrompts.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "EngineReadings.h"
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/layout/MarkKinds.h"
 #include "omr/reader/CellStatus.h"
 #include "omr/reader/Colouring.h"

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Layout.h"
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/sheetgen/Render.h"
 #include "omr/sheetgen/SheetDesign.h"
 
 namespace omr::sheetgen {
 namespace {
 
-using editor::testing::TempDir;
+using omr::testing::TempDir;
 
 struct DesignCase {
   int dpi;

@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "TempDir.h"
+#include "omr/testing/TempDir.h"
 #include "omr/imaging/Decode.h"
 #include "omr/sheetgen/Generator.h"
 
 namespace omr::sheetgen {
 namespace {
 
-using editor::testing::TempDir;
+using omr::testing::TempDir;
 
 // The share of the pixels in the oval's ellipse whose red component is below the threshold,
 // sampled the way the engine samples an oval.

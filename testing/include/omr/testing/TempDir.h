@@ -1,5 +1,5 @@
 #pragma once
-// A fresh scratch folder per test, removed afterwards, with whole-file read and write.
+// A fresh temporary folder per test, removed afterwards.
 
 #include <filesystem>
 #include <fstream>
@@ -7,14 +7,14 @@
 #include <random>
 #include <string>
 
-namespace omr::editor::testing {
+namespace omr::testing {
 
 class TempDir {
  public:
   TempDir() {
     std::random_device random;
     m_path = std::filesystem::temp_directory_path() /
-             ("omr-editor-test-" + std::to_string(random()) + std::to_string(random()));
+             ("omr-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(m_path);
   }
   ~TempDir() {
@@ -41,4 +41,4 @@ class TempDir {
   std::filesystem::path m_path;
 };
 
-}  // namespace omr::editor::testing
+}  // namespace omr::testing
