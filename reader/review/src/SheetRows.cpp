@@ -41,7 +41,7 @@ void convertTenToZero(std::vector<std::string>& values, const ResultTables& tabl
   if (!tenAsZero) return;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] == "10" && markKindOfColumn(tables, static_cast<int>(i) + 1) == 0)
-      values[i] = "0";
+      values[i].assign(1, '0');  // (assigning "0" trips a false -Wrestrict in g++ 12)
   }
 }
 
