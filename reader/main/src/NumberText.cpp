@@ -26,7 +26,7 @@ std::string_view trimSpaces(std::string_view text) {
 
 }  // namespace
 
-std::optional<long> parseWholeNumber(std::string_view text) {
+std::optional<long> parseStoredWholeNumber(std::string_view text) {
   // from_chars takes '-' but no '+'.
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);

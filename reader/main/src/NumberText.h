@@ -7,7 +7,7 @@
 namespace omr::reader {
 
 // An optional sign and decimal digits, nothing else; nothing for anything else or on overflow.
-std::optional<long> parseWholeNumber(std::string_view text);
+std::optional<long> parseStoredWholeNumber(std::string_view text);
 
 // A decimal number with optional sign, fraction and exponent, between optional spaces ("2.0",
 // " -1.5e3 "). Hexadecimal, "inf" and "nan" are not numbers here.

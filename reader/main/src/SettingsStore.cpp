@@ -87,7 +87,7 @@ std::string sampleFile(const std::filesystem::path& programFolder, std::string_v
 
 // "1" or "0" from a whole number; nothing when the text is not one.
 std::optional<std::string> checkState(std::string_view cleaned) {
-  const std::optional<long> number = parseWholeNumber(cleaned);
+  const std::optional<long> number = parseStoredWholeNumber(cleaned);
   if (!number) return std::nullopt;
   return std::string(*number != 0 ? "1" : "0");
 }

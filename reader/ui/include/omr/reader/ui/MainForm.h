@@ -1,0 +1,78 @@
+#pragma once
+// The reading program's main window: the image list, the layout files, the run buttons and the
+// message line. It owns the live settings, the result tables and the engine, and binds them to
+// its widgets; the work itself is done by the batch run and the other logic.
+
+#include <memory>
+
+#include <QMainWindow>
+
+#include "omr/platform/Registry.h"
+#include "omr/reader/BatchRun.h"
+#include "omr/reader/ReadingEngine.h"
+#include "omr/reader/ResultTables.h"
+#include "omr/reader/Settings.h"
+#include "omr/reader/ui/QtPrompts.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace omr::reader::ui {
+
+class frmDetail;
+
+class MainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `engine` empty: the engine component is created by its ProgID.
+  explicit MainForm(std::unique_ptr<ReadingEngine> engine = nullptr, QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  Settings& settings() { return m_settings; }
+  ResultTables& tables() { return m_tables; }
+  frmDetail* resultPanel() const { return m_detail; }
+
+  // The run as the start button runs it.
+  void cmdConvert_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildWidgets();
+  void buildMenu();
+  void startUp();
+  void shutDown();
+  void showSettingsInControls();
+  void showRunState();
+  void chooseImages();
+  void chooseLayout(QLineEdit* box, const char* title);
+
+  Settings m_settings;
+  ResultTables m_tables;
+  MainWindowState m_window;
+  RunWideState m_run;
+  platform::RegistryStore m_registry;
+  QtPrompts m_prompts{this};
+  std::unique_ptr<ReadingEngine> m_engine;
+  frmDetail* m_detail = nullptr;
+
+  QPlainTextEdit* txtSource = nullptr;
+  QLineEdit* txtIniFile = nullptr;
+  QLineEdit* txtIniFile2 = nullptr;
+  QPushButton* cmdOpen = nullptr;
+  QPushButton* cmdOpenIni = nullptr;
+  QPushButton* cmdOpenIni2 = nullptr;
+  QPushButton* btnClear = nullptr;
+  QCheckBox* chkDebug = nullptr;
+  QPushButton* cmdConvert = nullptr;
+  QPushButton* cmdStop = nullptr;
+  QLabel* MsgLabel = nullptr;
+  QLabel* lblDPI = nullptr;
+};
+
+}  // namespace omr::reader::ui

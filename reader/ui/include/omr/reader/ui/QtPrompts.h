@@ -1,0 +1,44 @@
+#pragma once
+// The prompt port drawn with Qt dialogs. Status lines go to whichever labels the windows
+// register.
+
+#include <functional>
+
+#include <QWidget>
+
+#include "omr/reader/UserPrompts.h"
+
+namespace omr::reader::ui {
+
+class QtPrompts final : public UserPrompts {
+ public:
+  explicit QtPrompts(QWidget* parent) : m_parent(parent) {}
+
+  void setStatusSink(StatusLine line, std::function<void(const QString&)> sink);
+
+  MessageAnswer showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  std::optional<std::string> askText(std::string_view prompt, std::string_view caption,
+                                     std::string_view initialText) override;
+  std::optional<std::string> chooseFolder(std::string_view title, std::string_view startFolder) override;
+  std::vector<std::string> chooseFilesToOpen(std::string_view title, const std::vector<FileFilter>& filters,
+                                             std::string_view startFolder, bool several) override;
+  std::optional<std::string> chooseFileToSave(std::string_view title, const std::vector<FileFilter>& filters,
+                                              std::string_view suggestedPath) override;
+  void setStatus(StatusLine line, std::string_view text) override;
+  void beep() override;
+  void processPendingEvents() override;
+
+ private:
+  QWidget* m_parent;
+  std::function<void(const QString&)> m_mainStatus;
+  std::function<void(const QString&)> m_panelStatus;
+};
+
+// Qt's filter string for our filters: "description (*.a *.b);;...". A Japanese description still
+// filters by the extensions given.
+QString qtFilter(const std::vector<FileFilter>& filters);
+QString toQt(std::string_view utf8);
+std::string fromQt(const QString& text);
+
+}  // namespace omr::reader::ui

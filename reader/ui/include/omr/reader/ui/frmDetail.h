@@ -1,0 +1,64 @@
+#pragma once
+// The result panel: the result table with its judgement colours, the threshold boxes and
+// sliders, and the buttons that recolour and re-read. It shows the model and calls the logic;
+// it holds no state of its own beyond the widgets.
+
+#include <QWidget>
+
+#include "omr/reader/ResultTables.h"
+#include "omr/reader/Settings.h"
+#include "omr/reader/UserPrompts.h"
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTableWidget;
+
+namespace omr::reader::ui {
+
+class frmDetail : public QWidget {
+  Q_OBJECT
+
+ public:
+  frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prompts, QWidget* parent = nullptr);
+
+  // Shows the model: cells, colours, widths, the threshold boxes.
+  void refresh();
+  QTableWidget* grid() const { return m_grid; }
+  QLabel* statusLabel() const { return lblStatus; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildThresholdBar(QHBoxLayout* bar);
+  void cellEdited(int row, int column);
+  void thresholdsToSettings();
+  void update();
+  void reRead();
+  void reset();
+  void showSliders();
+
+  ResultTables& m_tables;
+  Settings& m_settings;
+  UserPrompts& m_prompts;
+  QTableWidget* m_grid = nullptr;
+  QLineEdit* txtNoMarkValue = nullptr;
+  QLineEdit* txtMarkValue = nullptr;
+  QLineEdit* txtMultiValue = nullptr;
+  QLineEdit* txtMultiRange = nullptr;
+  QLabel* lblMultiValue = nullptr;
+  QLabel* lblPlusMinus = nullptr;
+  QSlider* sldNoMarkValue = nullptr;
+  QSlider* sldMarkValue = nullptr;
+  QPushButton* cmdUpdate = nullptr;
+  QPushButton* cmdFix = nullptr;
+  QPushButton* cmdReset = nullptr;
+  QLabel* lblStatus = nullptr;
+  bool m_filling = false;           // the table is being filled from the model
+  bool m_suppressSliders = false;   // the program itself is moving a slider
+};
+
+}  // namespace omr::reader::ui

@@ -1,0 +1,199 @@
+#include "omr/reader/ui/MainForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "omr/reader/PanelSettings.h"
+#include "omr/reader/SettingNames.h"
+#include "omr/reader/SettingsStore.h"
+#include "omr/reader/ui/frmDetail.h"
+
+namespace omr::reader::ui {
+namespace {
+
+constexpr int kWindowWidthTwips = 9400;
+constexpr int kMinimumHeightTwips = 4500;
+constexpr std::string_view kNotSavedQuestion = "読取値が保存されていません。本当に閉じてもよろしいですか？";
+constexpr unsigned long kPauseAfterProgressMs = 10;
+
+int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+
+}  // namespace
+
+MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, QWidget* parent)
+    : QMainWindow(parent), m_engine(std::move(engine)) {
+  buildWidgets();
+  buildMenu();
+  m_detail = new frmDetail(m_tables, m_settings, m_prompts, this);
+  m_prompts.setStatusSink(StatusLine::Main, [this](const QString& text) { MsgLabel->setText(text); });
+  m_prompts.setStatusSink(StatusLine::ResultPanel, [this](const QString& text) { m_detail->statusLabel()->setText(text); });
+  startUp();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::buildWidgets() {
+  auto* central = new QWidget(this);
+  auto* layout = new QGridLayout(central);
+  auto* frameSrc = new QGroupBox(central);
+  auto* src = new QGridLayout(frameSrc);
+  src->addWidget(new QLabel("スキャン画像ファイル ( .jpg 他 )", frameSrc), 0, 0);
+  src->addWidget(new QLabel("ﾄﾞﾗｯｸﾞ＆ﾄﾞﾛｯﾌﾟまたは右の「参照」で指定して下さい（複数指定可）", frameSrc), 0, 1);
+  txtSource = new QPlainTextEdit(frameSrc);
+  txtSource->setToolTip("スキャン画像ファイル (複数ファイルまたはフォルダーを指定可能)");
+  src->addWidget(txtSource, 1, 0, 4, 2);
+  cmdOpen = new QPushButton("参照...", frameSrc);
+  btnClear = new QPushButton("クリア", frameSrc);
+  src->addWidget(cmdOpen, 1, 2);
+  src->addWidget(btnClear, 2, 2);
+  src->addWidget(new QLabel("マーク情報ファイル ( .ini )", frameSrc), 5, 0);
+  txtIniFile = new QLineEdit(frameSrc);
+  txtIniFile->setToolTip("シートライトによって作成されたマーク情報ファイル");
+  txtIniFile2 = new QLineEdit(frameSrc);
+  txtIniFile2->setToolTip("シートライトによって作成されたマーク情報ファイル(2枚目)");
+  cmdOpenIni = new QPushButton("参照...", frameSrc);
+  cmdOpenIni2 = new QPushButton("参照...", frameSrc);
+  src->addWidget(txtIniFile, 6, 0, 1, 2);
+  src->addWidget(cmdOpenIni, 6, 2);
+  src->addWidget(txtIniFile2, 7, 0, 1, 2);
+  src->addWidget(cmdOpenIni2, 7, 2);
+  layout->addWidget(frameSrc, 0, 0, 1, 3);
+
+  auto* frameControl = new QGroupBox(central);
+  auto* control = new QHBoxLayout(frameControl);
+  chkDebug = new QCheckBox("ﾃﾞﾊﾞｯｸﾞ画像出力", frameControl);
+  chkDebug->setToolTip("デバッグ画像ファイルを出力");
+  cmdConvert = new QPushButton("処理開始", frameControl);
+  cmdStop = new QPushButton("処理中止", frameControl);
+  control->addWidget(chkDebug);
+  control->addStretch(1);
+  control->addWidget(cmdConvert);
+  control->addWidget(cmdStop);
+  layout->addWidget(frameControl, 1, 0, 1, 3);
+  MsgLabel = new QLabel(central);
+  lblDPI = new QLabel(central);
+  layout->addWidget(MsgLabel, 2, 0, 1, 2);
+  layout->addWidget(lblDPI, 2, 2);
+  layout->setRowStretch(0, 1);
+  setCentralWidget(central);
+  setFixedWidth(twipsToPixels(kWindowWidthTwips));
+  setMinimumHeight(twipsToPixels(kMinimumHeightTwips));
+
+  // The widgets are the live settings' editors.
+  connect(txtSource, &QPlainTextEdit::textChanged, this,
+          [this] { m_settings.setText(setting::kTxtSource, fromQt(txtSource->toPlainText().replace("\n", "\r\n"))); });
+  connect(txtIniFile, &QLineEdit::textChanged, this, [this](const QString& t) { m_settings.setText(setting::kIniFile, fromQt(t)); });
+  connect(txtIniFile2, &QLineEdit::textChanged, this, [this](const QString& t) { m_settings.setText(setting::kIniFile2, fromQt(t)); });
+  connect(chkDebug, &QCheckBox::toggled, this, [this](bool on) { m_window.chkDebug = on; });
+  connect(cmdConvert, &QPushButton::clicked, this, &MainForm::cmdConvert_Click);
+  connect(cmdStop, &QPushButton::clicked, this, [this] { m_window.stopRequested = true; });
+  connect(btnClear, &QPushButton::clicked, txtSource, &QPlainTextEdit::clear);
+  connect(cmdOpen, &QPushButton::clicked, this, &MainForm::chooseImages);
+  connect(cmdOpenIni, &QPushButton::clicked, this, [this] { chooseLayout(txtIniFile, "マーク情報ファイルを選択してください"); });
+  connect(cmdOpenIni2, &QPushButton::clicked, this, [this] { chooseLayout(txtIniFile2, "マーク情報ファイル（2枚目）を選択してください"); });
+}
+
+void MainForm::buildMenu() {
+  QMenu* file = menuBar()->addMenu("ファイル(&F)");
+  file->addAction("読取値CSVを開く(&O)");  // the reading file arrives with the CSV work
+  file->addSeparator();
+  file->addAction("各種設定(&S)");
+  file->addSeparator();
+  file->addAction("終了(&Q)", this, &QWidget::close);
+}
+
+void MainForm::startUp() {
+  m_window = MainWindowState{};
+  showRunState();
+  MsgLabel->clear();
+  lblDPI->clear();
+  setWindowTitle(QApplication::applicationDisplayName());
+  m_tables.saved = true;  // nothing read yet, nothing to lose
+  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/ovalyn");
+  (void)loadSettings(m_settings, m_registry, fromQt(QApplication::applicationDirPath() + "/.."));
+  loadPanelSettings(m_settings, m_registry);
+  showSettingsInControls();
+  if (!m_engine) {
+    auto engine = createComponentEngine();
+    if (engine) {
+      m_engine = std::move(engine).value();
+    } else {
+      m_prompts.warn(engine.error().message);
+      cmdConvert->setEnabled(false);
+    }
+  }
+}
+
+void MainForm::showSettingsInControls() {
+  txtSource->setPlainText(toQt(m_settings.text(setting::kTxtSource)).replace("\r\n", "\n"));
+  txtIniFile->setText(toQt(m_settings.text(setting::kIniFile)));
+  txtIniFile2->setText(toQt(m_settings.text(setting::kIniFile2)));
+}
+
+void MainForm::showRunState() {
+  cmdConvert->setEnabled(m_window.cmdConvertEnabled && m_engine != nullptr);
+  cmdStop->setEnabled(m_window.cmdStopEnabled);
+  lblDPI->setText(toQt(m_window.lblDPI));
+}
+
+void MainForm::cmdConvert_Click() {
+  if (!m_engine) return;
+  auto images = sequentialImageSource(*m_engine);
+  BatchRunContext context{m_prompts, m_settings, m_tables, m_window, m_run, *images, {},
+                          [this] {
+                            showRunState();
+                            QThread::msleep(kPauseAfterProgressMs);
+                            QApplication::processEvents();
+                          }};
+  m_detail->hide();
+  cmdConvert->setEnabled(false);
+  cmdStop->setEnabled(true);
+  convert_start(context, false);
+  showRunState();
+  if (m_window.resultPanelVisible) {
+    m_detail->refresh();
+    m_detail->show();
+    m_detail->raise();
+  }
+}
+
+void MainForm::chooseImages() {
+  const auto files = m_prompts.chooseFilesToOpen("スキャン画像ファイルを選択してください (複数選択可)",
+                                                 {{"スキャン画像ファイル (*.jpg;*.bmp;*.gif)", {"jpg", "bmp", "gif"}}}, "", true);
+  for (const std::string& file : files) txtSource->appendPlainText(toQt(file));
+}
+
+void MainForm::chooseLayout(QLineEdit* box, const char* title) {
+  const auto files = m_prompts.chooseFilesToOpen(title, {{"マーク情報ファイル (*.ini)", {"ini"}}}, "", false);
+  if (!files.empty()) box->setText(toQt(files.front()));
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  if (!m_tables.saved &&
+      m_prompts.showMessage(kNotSavedQuestion, "", MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes) {
+    event->ignore();
+    return;
+  }
+  shutDown();
+  event->accept();
+}
+
+void MainForm::shutDown() {
+  m_engine.reset();
+  (void)saveSettings(m_settings, m_registry);
+  (void)savePanelSettings(m_settings, m_registry);
+  QApplication::closeAllWindows();
+}
+
+}  // namespace omr::reader::ui

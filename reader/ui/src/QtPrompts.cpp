@@ -1,0 +1,102 @@
+#include "omr/reader/ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace omr::reader::ui {
+
+QString toQt(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+QString qtFilter(const std::vector<FileFilter>& filters) {
+  QStringList parts;
+  for (const FileFilter& filter : filters) {
+    QStringList patterns;
+    for (const std::string& extension : filter.extensions) patterns << "*." + toQt(extension);
+    if (patterns.isEmpty()) patterns << "*";
+    parts << toQt(filter.description) + " (" + patterns.join(' ') + ")";
+  }
+  return parts.join(";;");
+}
+
+void QtPrompts::setStatusSink(StatusLine line, std::function<void(const QString&)> sink) {
+  (line == StatusLine::Main ? m_mainStatus : m_panelStatus) = std::move(sink);
+}
+
+MessageAnswer QtPrompts::showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                                     MessageButtons buttons) {
+  QMessageBox box(m_parent);
+  box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName() : toQt(caption));
+  box.setText(toQt(text));
+  switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+  }
+  switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
+  }
+}
+
+std::optional<std::string> QtPrompts::askText(std::string_view prompt, std::string_view caption,
+                                              std::string_view initialText) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(m_parent, toQt(caption), toQt(prompt), QLineEdit::Normal,
+                                             toQt(initialText), &ok);
+  if (!ok) return std::nullopt;
+  return fromQt(text);
+}
+
+std::optional<std::string> QtPrompts::chooseFolder(std::string_view title, std::string_view startFolder) {
+  const QString folder = QFileDialog::getExistingDirectory(m_parent, toQt(title), toQt(startFolder));
+  if (folder.isEmpty()) return std::nullopt;
+  return fromQt(folder);
+}
+
+std::vector<std::string> QtPrompts::chooseFilesToOpen(std::string_view title, const std::vector<FileFilter>& filters,
+                                                      std::string_view startFolder, bool several) {
+  std::vector<std::string> files;
+  if (several) {
+    for (const QString& file : QFileDialog::getOpenFileNames(m_parent, toQt(title), toQt(startFolder), qtFilter(filters))) {
+      files.push_back(fromQt(file));
+    }
+  } else {
+    const QString file = QFileDialog::getOpenFileName(m_parent, toQt(title), toQt(startFolder), qtFilter(filters));
+    if (!file.isEmpty()) files.push_back(fromQt(file));
+  }
+  return files;
+}
+
+std::optional<std::string> QtPrompts::chooseFileToSave(std::string_view title, const std::vector<FileFilter>& filters,
+                                                       std::string_view suggestedPath) {
+  const QString file = QFileDialog::getSaveFileName(m_parent, toQt(title), toQt(suggestedPath), qtFilter(filters));
+  if (file.isEmpty()) return std::nullopt;
+  return fromQt(file);
+}
+
+void QtPrompts::setStatus(StatusLine line, std::string_view text) {
+  const auto& sink = line == StatusLine::Main ? m_mainStatus : m_panelStatus;
+  if (sink) sink(toQt(text));
+}
+
+void QtPrompts::beep() { QApplication::beep(); }
+
+void QtPrompts::processPendingEvents() { QApplication::processEvents(); }
+
+}  // namespace omr::reader::ui

@@ -1,0 +1,173 @@
+#include "omr/reader/ui/frmDetail.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "omr/reader/Colouring.h"
+#include "omr/reader/ResultColumns.h"
+#include "omr/reader/Thresholds.h"
+#include "omr/reader/ui/QtPrompts.h"
+
+namespace omr::reader::ui {
+namespace {
+
+constexpr std::string_view kNotSavedQuestion = "読取値が保存されていません。本当に閉じてもよろしいですか？";
+
+QColor qtColor(QbColor color) { return QColor::fromRgb(qbColorRgb(color)); }
+
+QLineEdit* thresholdBox(const QString& tip, std::optional<QbColor> background, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setToolTip(tip);
+  box->setFixedWidth(48);
+  if (background) box->setStyleSheet("background-color: " + qtColor(*background).name());
+  return box;
+}
+
+QSlider* densitySlider(QWidget* parent) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(kDensitySliderMin, kDensitySliderMax);
+  slider->setFixedWidth(120);
+  return slider;
+}
+
+}  // namespace
+
+frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_tables(tables), m_settings(settings), m_prompts(prompts) {
+  setWindowTitle(toQt(kResultPanelCaption));
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  buildThresholdBar(bar);
+  layout->addLayout(bar);
+  m_grid = new QTableWidget(this);
+  m_grid->horizontalHeader()->setMinimumSectionSize(0);
+  layout->addWidget(m_grid, 1);
+  lblStatus = new QLabel(this);
+  layout->addWidget(lblStatus);
+  connect(m_grid, &QTableWidget::cellChanged, this, &frmDetail::cellEdited);
+  resize(900, 500);
+}
+
+void frmDetail::buildThresholdBar(QHBoxLayout* bar) {
+  txtNoMarkValue = thresholdBox("ﾏｰｸ無し濃度しきい値：マーク無しと判定する濃度しきい値（ﾃﾞﾌｫﾙﾄ=2.0）", QbColor::LightRed, this);
+  txtMarkValue = thresholdBox("薄いマーク濃度しきい値：薄いマークと判定する濃度しきい値（ﾃﾞﾌｫﾙﾄ=3.0）", QbColor::LightCyan, this);
+  txtMultiValue = thresholdBox("複数選択時、ﾏｰｸ有りと判定する最小ﾄﾞｯﾄ数（ﾃﾞﾌｫﾙﾄ=150）", std::nullopt, this);
+  txtMultiRange = thresholdBox("しきい値ﾄﾞｯﾄ数に近い要注意ﾏｰｸを色分け （ﾃﾞﾌｫﾙﾄ=±50ﾄﾞｯﾄ以内を色分け）", QbColor::LightGreen, this);
+  sldNoMarkValue = densitySlider(this);
+  sldMarkValue = densitySlider(this);
+  lblMultiValue = new QLabel("ﾄﾞｯﾄ数しきい値", this);
+  lblPlusMinus = new QLabel("±", this);
+  cmdUpdate = new QPushButton("濃度色分け", this);
+  cmdFix = new QPushButton("再読取", this);
+  cmdReset = new QPushButton("リセット", this);
+  for (QWidget* w : std::initializer_list<QWidget*>{txtNoMarkValue, sldNoMarkValue, txtMarkValue, sldMarkValue,
+                                                    lblMultiValue, txtMultiValue, lblPlusMinus, txtMultiRange,
+                                                    cmdUpdate, cmdFix, cmdReset}) {
+    bar->addWidget(w);
+  }
+  bar->addStretch(1);
+  for (QLineEdit* box : {txtNoMarkValue, txtMarkValue, txtMultiValue, txtMultiRange}) {
+    connect(box, &QLineEdit::returnPressed, this, &frmDetail::update);
+  }
+  const auto sliderMoved = [this](std::string_view setting, QLineEdit* box) {
+    return [this, setting, box](int position) {
+      if (m_suppressSliders) return;
+      applySliderPosition(m_settings, setting, position);
+      box->setText(toQt(m_settings.text(setting)));
+      update();
+    };
+  };
+  connect(sldNoMarkValue, &QSlider::valueChanged, this, sliderMoved(kNoMarkValueSetting, txtNoMarkValue));
+  connect(sldMarkValue, &QSlider::valueChanged, this, sliderMoved(kMarkValueSetting, txtMarkValue));
+  connect(cmdUpdate, &QPushButton::clicked, this, &frmDetail::update);
+  connect(cmdFix, &QPushButton::clicked, this, &frmDetail::reRead);
+  connect(cmdReset, &QPushButton::clicked, this, &frmDetail::reset);
+}
+
+void frmDetail::refresh() {
+  const TextGrid& grid = m_tables.grid;
+  m_filling = true;
+  m_grid->clear();
+  m_grid->setRowCount(std::max(0, grid.rows() - 1));
+  m_grid->setColumnCount(std::max(0, grid.cols() - 1));
+  QStringList columnHeads;
+  for (int col = 1; col < grid.cols(); ++col) columnHeads << toQt(grid.text(kHeaderRow, col));
+  m_grid->setHorizontalHeaderLabels(columnHeads);
+  QStringList rowHeads;
+  for (int row = 1; row < grid.rows(); ++row) rowHeads << toQt(grid.text(row, 0));
+  m_grid->setVerticalHeaderLabels(rowHeads);
+  for (int row = 1; row < grid.rows(); ++row) {
+    for (int col = 1; col < grid.cols(); ++col) {
+      auto* item = new QTableWidgetItem(toQt(grid.text(row, col)));
+      if (const auto color = grid.color(row, col)) item->setBackground(qtColor(*color));
+      m_grid->setItem(row - 1, col - 1, item);
+    }
+  }
+  for (int col = 1; col < grid.cols(); ++col) m_grid->setColumnWidth(col - 1, grid.colWidth(col) / kTwipsPerPixel);
+  m_filling = false;
+
+  for (const auto& [box, setting] : {std::pair{txtNoMarkValue, kNoMarkValueSetting}, std::pair{txtMarkValue, kMarkValueSetting},
+                                     std::pair{txtMultiValue, kMultiValueSetting}, std::pair{txtMultiRange, kMultiRangeSetting}}) {
+    box->setText(toQt(thresholdText(m_settings, setting)));
+  }
+  showSliders();
+  for (QWidget* w : std::initializer_list<QWidget*>{txtMultiValue, txtMultiRange, lblMultiValue, lblPlusMinus}) {
+    w->setVisible(m_tables.hasMultiAnswerColumn);
+  }
+}
+
+void frmDetail::showSliders() {
+  m_suppressSliders = true;
+  if (const auto position = sliderPositionForText(fromQt(txtNoMarkValue->text()))) sldNoMarkValue->setValue(*position);
+  if (const auto position = sliderPositionForText(fromQt(txtMarkValue->text()))) sldMarkValue->setValue(*position);
+  m_suppressSliders = false;
+}
+
+void frmDetail::cellEdited(int row, int column) {
+  if (m_filling) return;
+  const QTableWidgetItem* item = m_grid->item(row, column);
+  if (item) m_tables.grid.setText(row + 1, column + 1, fromQt(item->text()));
+}
+
+void frmDetail::thresholdsToSettings() {
+  m_settings.setText(kNoMarkValueSetting, fromQt(txtNoMarkValue->text()));
+  m_settings.setText(kMarkValueSetting, fromQt(txtMarkValue->text()));
+  m_settings.setText(kMultiValueSetting, fromQt(txtMultiValue->text()));
+  m_settings.setText(kMultiRangeSetting, fromQt(txtMultiRange->text()));
+}
+
+void frmDetail::update() {
+  thresholdsToSettings();
+  m_grid->setVisible(false);
+  updateColors(m_tables, m_settings, m_prompts);
+  refresh();
+  m_grid->setVisible(true);
+}
+
+void frmDetail::reRead() {
+  thresholdsToSettings();
+  if (omr::reader::reRead(m_tables, m_settings, m_prompts)) refresh();
+}
+
+void frmDetail::reset() {
+  if (resetThresholds(m_settings, m_prompts)) refresh();
+}
+
+void frmDetail::closeEvent(QCloseEvent* event) {
+  if (!m_tables.saved && m_prompts.showMessage(kNotSavedQuestion, "", MessageIcon::Warning, MessageButtons::YesNo) !=
+                             MessageAnswer::Yes) {
+    event->ignore();
+    return;
+  }
+  hide();
+  event->ignore();  // the panel is only hidden, so it keeps its contents
+}
+
+}  // namespace omr::reader::ui

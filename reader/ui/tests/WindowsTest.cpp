@@ -1,0 +1,69 @@
+// The reading program's windows, offscreen: the main window's size rule, and a run whose result
+// panel shows the readings with their colours.
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <cstdlib>
+
+#include "omr/reader/LocalEngine.h"
+#include "omr/reader/SettingNames.h"
+#include "omr/reader/ui/MainForm.h"
+#include "omr/reader/ui/frmDetail.h"
+#include "omr/sheetgen/Generator.h"
+#include "omr/testing/TempDir.h"
+
+using omr::reader::ui::MainForm;
+
+class WindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    m_dir = std::make_unique<omr::testing::TempDir>();
+    qputenv("OMR_REGISTRY_FILE", QByteArray::fromStdString((*m_dir / "registry").string()));
+    qputenv("HOME", QByteArray::fromStdString(m_dir->path().string()));
+  }
+
+  void mainWindowKeepsItsWidthAndMinimumHeight() {
+    MainForm window(omr::reader::createLocalEngine());
+    window.show();
+    QCOMPARE(window.width(), 9400 / 15);
+    QCOMPARE(window.minimumHeight(), 4500 / 15);
+    window.resize(900, 100);
+    QCOMPARE(window.width(), 9400 / 15);
+    QVERIFY(window.height() >= 4500 / 15);
+  }
+
+  void aRunShowsTheReadingsInTheResultPanel() {
+    omr::sheetgen::GeneratorOptions options;
+    options.sheet.questions = 6;
+    options.sheet.choices = 4;
+    options.answers = {"1=2", "2=4", "3="};
+    options.outDir = m_dir->path();
+    options.name = "sheet";
+    const auto files = omr::sheetgen::writeSheetFiles(options);
+    QVERIFY(files.ok());
+
+    MainForm window(omr::reader::createLocalEngine());
+    window.settings().setText(omr::reader::setting::kIniFile, files->layout.string());
+    window.settings().setText(omr::reader::setting::kTxtSource, files->image.string() + "\r\n");
+    window.cmdConvert_Click();
+    QVERIFY(window.resultPanel()->isVisible());
+    QTableWidget* grid = window.resultPanel()->grid();
+    QCOMPARE(grid->rowCount(), 4);  // three input rows and the sheet
+    QCOMPARE(grid->verticalHeaderItem(3)->text(), QString("sheet.jpg"));
+    QCOMPARE(grid->item(3, 0)->text(), QString("2"));
+    QCOMPARE(grid->item(3, 1)->text(), QString("4"));
+    QCOMPARE(grid->item(3, 2)->text(), QString("-1"));
+    QVERIFY(grid->item(3, 2)->background().color() != grid->item(3, 0)->background().color());  // red vs white
+    window.tables().saved = true;  // no question when the test closes the window
+  }
+
+ private:
+  std::unique_ptr<omr::testing::TempDir> m_dir;
+};
+
+QTEST_MAIN(WindowsTest)
+#include "WindowsTest.moc"
