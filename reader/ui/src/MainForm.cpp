@@ -49,7 +49,9 @@ void MainForm::buildWidgets() {
   auto* frameSrc = new QGroupBox(central);
   auto* src = new QGridLayout(frameSrc);
   src->addWidget(new QLabel("スキャン画像ファイル ( .jpg 他 )", frameSrc), 0, 0);
-  src->addWidget(new QLabel("ﾄﾞﾗｯｸﾞ＆ﾄﾞﾛｯﾌﾟまたは右の「参照」で指定して下さい（複数指定可）", frameSrc), 0, 1);
+  auto* hint = new QLabel("ﾄﾞﾗｯｸﾞ＆ﾄﾞﾛｯﾌﾟまたは右の「参照」で指定して下さい（複数指定可）", frameSrc);
+  hint->setWordWrap(true);
+  src->addWidget(hint, 0, 1);
   txtSource = new QPlainTextEdit(frameSrc);
   txtSource->setToolTip("スキャン画像ファイル (複数ファイルまたはフォルダーを指定可能)");
   src->addWidget(txtSource, 1, 0, 4, 2);
@@ -121,7 +123,8 @@ void MainForm::startUp() {
   setWindowTitle(QApplication::applicationDisplayName());
   m_tables.saved = true;  // nothing read yet, nothing to lose
   QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/ovalyn");
-  (void)loadSettings(m_settings, m_registry, fromQt(QApplication::applicationDirPath() + "/.."));
+  // The samples lie beside the folder of the programs (build/bin -> the source folder's samples/).
+  (void)loadSettings(m_settings, m_registry, fromQt(QDir::cleanPath(QApplication::applicationDirPath() + "/../..")));
   loadPanelSettings(m_settings, m_registry);
   showSettingsInControls();
   if (!m_engine) {
@@ -130,9 +133,9 @@ void MainForm::startUp() {
       m_engine = std::move(engine).value();
     } else {
       m_prompts.warn(engine.error().message);
-      cmdConvert->setEnabled(false);
     }
   }
+  showRunState();
 }
 
 void MainForm::showSettingsInControls() {
