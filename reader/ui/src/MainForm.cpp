@@ -18,6 +18,7 @@
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsStore.h"
 #include "omr/reader/ui/frmDetail.h"
+#include "omr/reader/ui/frmSettings.h"
 
 namespace omr::reader::ui {
 namespace {
@@ -36,6 +37,7 @@ MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, QWidget* parent)
   buildWidgets();
   buildMenu();
   m_detail = new frmDetail(m_tables, m_settings, m_prompts, this);
+  m_settingsPanel = new frmSettings(m_settings, this);
   m_prompts.setStatusSink(StatusLine::Main, [this](const QString& text) { MsgLabel->setText(text); });
   m_prompts.setStatusSink(StatusLine::ResultPanel, [this](const QString& text) { m_detail->statusLabel()->setText(text); });
   startUp();
@@ -110,7 +112,11 @@ void MainForm::buildMenu() {
   QMenu* file = menuBar()->addMenu("ファイル(&F)");
   file->addAction("読取値CSVを開く(&O)");  // the reading file arrives with the CSV work
   file->addSeparator();
-  file->addAction("各種設定(&S)");
+  file->addAction("各種設定(&S)", this, [this] {
+    m_settingsPanel->refresh();
+    m_settingsPanel->show();
+    m_settingsPanel->raise();
+  });
   file->addSeparator();
   file->addAction("終了(&Q)", this, &QWidget::close);
 }

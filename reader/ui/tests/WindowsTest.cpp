@@ -11,6 +11,8 @@
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/ui/MainForm.h"
 #include "omr/reader/ui/frmDetail.h"
+#include "omr/reader/ui/frmSettings.h"
+#include <QPushButton>
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
 
@@ -34,6 +36,22 @@ class WindowsTest : public QObject {
     window.resize(900, 100);
     QCOMPARE(window.width(), 9400 / 15);
     QVERIFY(window.height() >= 4500 / 15);
+  }
+
+  void settingsPanelEditsTheLiveSettings() {
+    MainForm window(omr::reader::createLocalEngine());
+    omr::reader::ui::frmSettings* panel = window.settingsPanel();
+    panel->refresh();
+    auto* feedbackDefaults = panel->findChild<QPushButton*>("btnFeedbackDefault");
+    QVERIFY(feedbackDefaults);
+    QCOMPARE(window.settings().text("chkFeedbackValid"), std::string("0"));  // first start
+    feedbackDefaults->click();
+    QCOMPARE(window.settings().text("chkFeedbackValid"), std::string("1"));
+    QCOMPARE(window.settings().text("chkFeedbackRename"), std::string("0"));
+    auto* closeButton = panel->findChild<QPushButton*>("btnOK");
+    panel->show();
+    closeButton->click();
+    QVERIFY(panel->isHidden());
   }
 
   void aRunShowsTheReadingsInTheResultPanel() {

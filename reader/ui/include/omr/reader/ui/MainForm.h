@@ -23,6 +23,7 @@ class QPushButton;
 namespace omr::reader::ui {
 
 class frmDetail;
+class frmSettings;
 
 class MainForm : public QMainWindow {
   Q_OBJECT
@@ -35,6 +36,7 @@ class MainForm : public QMainWindow {
   Settings& settings() { return m_settings; }
   ResultTables& tables() { return m_tables; }
   frmDetail* resultPanel() const { return m_detail; }
+  frmSettings* settingsPanel() const { return m_settingsPanel; }
 
   // The run as the start button runs it.
   void cmdConvert_Click();
@@ -60,6 +62,7 @@ class MainForm : public QMainWindow {
   QtPrompts m_prompts{this};
   std::unique_ptr<ReadingEngine> m_engine;
   frmDetail* m_detail = nullptr;
+  frmSettings* m_settingsPanel = nullptr;
 
   QPlainTextEdit* txtSource = nullptr;
   QLineEdit* txtIniFile = nullptr;
