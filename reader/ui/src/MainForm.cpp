@@ -36,8 +36,9 @@ MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, QWidget* parent)
     : QMainWindow(parent), m_engine(std::move(engine)) {
   buildWidgets();
   buildMenu();
-  m_detail = new frmDetail(m_tables, m_settings, m_prompts, this);
+  m_detail = new frmDetail(m_tables, m_settings, m_prompts, m_run, this);
   m_settingsPanel = new frmSettings(m_settings, this);
+  m_detail->setSettingsOpener([this] { showSettingsPanel(); });
   m_prompts.setStatusSink(StatusLine::Main, [this](const QString& text) { MsgLabel->setText(text); });
   m_prompts.setStatusSink(StatusLine::ResultPanel, [this](const QString& text) { m_detail->statusLabel()->setText(text); });
   startUp();
@@ -112,13 +113,15 @@ void MainForm::buildMenu() {
   QMenu* file = menuBar()->addMenu("ファイル(&F)");
   file->addAction("読取値CSVを開く(&O)");  // the reading file arrives with the CSV work
   file->addSeparator();
-  file->addAction("各種設定(&S)", this, [this] {
-    m_settingsPanel->refresh();
-    m_settingsPanel->show();
-    m_settingsPanel->raise();
-  });
+  file->addAction("各種設定(&S)", this, &MainForm::showSettingsPanel);
   file->addSeparator();
   file->addAction("終了(&Q)", this, &QWidget::close);
+}
+
+void MainForm::showSettingsPanel() {
+  m_settingsPanel->refresh();
+  m_settingsPanel->show();
+  m_settingsPanel->raise();
 }
 
 void MainForm::startUp() {

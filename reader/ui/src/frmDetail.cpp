@@ -10,7 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "omr/reader/ColorScore.h"
 #include "omr/reader/Colouring.h"
+#include "omr/reader/FirstSheet.h"
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/Thresholds.h"
 #include "omr/reader/ui/QtPrompts.h"
@@ -39,16 +41,25 @@ QSlider* densitySlider(QWidget* parent) {
 
 }  // namespace
 
-frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prompts, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_tables(tables), m_settings(settings), m_prompts(prompts) {
+frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prompts, RunWideState& run,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window), m_tables(tables), m_settings(settings), m_prompts(prompts), m_run(run) {
   setWindowTitle(toQt(kResultPanelCaption));
   auto* layout = new QVBoxLayout(this);
+  auto* frmMenu = new QHBoxLayout;
+  buildMenuBar(frmMenu);
+  layout->addLayout(frmMenu);
   auto* bar = new QHBoxLayout;
   buildThresholdBar(bar);
   layout->addLayout(bar);
   m_grid = new QTableWidget(this);
   m_grid->horizontalHeader()->setMinimumSectionSize(0);
   layout->addWidget(m_grid, 1);
+  auto* lblHelp = new QLabel(
+      "左ｸﾘｯｸ(SPC)=ｽｷｬﾝ画像表示;  右ｸﾘｯｸ(Enter,数字)=値入力または修正;  Shift+左ｸﾘｯｸ(DEL,BS)=ｸﾘｱ;   "
+      "ｾﾙ移動=←↑→↓;   次の赤ｾﾙ=Shift+←→",
+      this);
+  layout->addWidget(lblHelp);
   lblStatus = new QLabel(this);
   layout->addWidget(lblStatus);
   connect(m_grid, &QTableWidget::cellChanged, this, &frmDetail::cellEdited);
@@ -89,6 +100,34 @@ void frmDetail::buildThresholdBar(QHBoxLayout* bar) {
   connect(cmdUpdate, &QPushButton::clicked, this, &frmDetail::update);
   connect(cmdFix, &QPushButton::clicked, this, &frmDetail::reRead);
   connect(cmdReset, &QPushButton::clicked, this, &frmDetail::reset);
+}
+
+void frmDetail::buildMenuBar(QHBoxLayout* bar) {
+  const auto button = [&](const char* name, const char* caption, auto action) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, action);
+    bar->addWidget(b);
+  };
+  button("cmdColorScore", "正誤色分け", [this] {
+    cmdColorScore(m_tables, m_prompts);
+    refresh();
+  });
+  button("cmdAnswer", "正答画像読込", [this] { takeFirstSheet(true); });
+  button("cmdScore", "配点画像読込", [this] { takeFirstSheet(false); });
+  button("btnSettings", "各種設定", [this] {
+    if (m_openSettings) m_openSettings();
+  });
+  bar->addStretch(1);
+  button("cmdClose", "閉じる", [this] { close(); });
+}
+
+void frmDetail::takeFirstSheet(bool answerKey) {
+  const FirstSheetRole role = answerKey ? FirstSheetRole::AnswerKey : FirstSheetRole::Points;
+  if (takeFirstSheetAs(role, m_tables, m_prompts, m_run.inputFiles, m_run.twoSided, {})) {
+    m_run.inputFileCount = static_cast<int>(m_run.inputFiles.size());
+    refresh();
+  }
 }
 
 void frmDetail::refresh() {

@@ -47,6 +47,7 @@ class MainForm : public QMainWindow {
  private:
   void buildWidgets();
   void buildMenu();
+  void showSettingsPanel();
   void startUp();
   void shutDown();
   void showSettingsInControls();

@@ -3,8 +3,11 @@
 // sliders, and the buttons that recolour and re-read. It shows the model and calls the logic;
 // it holds no state of its own beyond the widgets.
 
+#include <functional>
+
 #include <QWidget>
 
+#include "omr/reader/BatchRun.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Settings.h"
 #include "omr/reader/UserPrompts.h"
@@ -22,7 +25,11 @@ class frmDetail : public QWidget {
   Q_OBJECT
 
  public:
-  frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prompts, QWidget* parent = nullptr);
+  frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prompts, RunWideState& run,
+            QWidget* parent = nullptr);
+
+  // What the panel's "各種設定" button opens.
+  void setSettingsOpener(std::function<void()> open) { m_openSettings = std::move(open); }
 
   // Shows the model: cells, colours, widths, the threshold boxes.
   void refresh();
@@ -34,6 +41,8 @@ class frmDetail : public QWidget {
 
  private:
   void buildThresholdBar(QHBoxLayout* bar);
+  void buildMenuBar(QHBoxLayout* bar);
+  void takeFirstSheet(bool answerKey);
   void cellEdited(int row, int column);
   void thresholdsToSettings();
   void update();
@@ -44,6 +53,8 @@ class frmDetail : public QWidget {
   ResultTables& m_tables;
   Settings& m_settings;
   UserPrompts& m_prompts;
+  RunWideState& m_run;
+  std::function<void()> m_openSettings;
   QTableWidget* m_grid = nullptr;
   QLineEdit* txtNoMarkValue = nullptr;
   QLineEdit* txtMarkValue = nullptr;
