@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "omr/reader/CellStatus.h"
 #include "omr/reader/ColorScore.h"
 #include "omr/reader/Colouring.h"
 #include "omr/reader/FirstSheet.h"
@@ -63,6 +64,14 @@ frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prom
   lblStatus = new QLabel(this);
   layout->addWidget(lblStatus);
   connect(m_grid, &QTableWidget::cellChanged, this, &frmDetail::cellEdited);
+  // The status line describes the cell under the mouse or the cursor.
+  m_grid->setMouseTracking(true);
+  const auto describe = [this](int row, int column) {
+    const auto text = cellStatusText(m_tables, m_settings, row + 1, column + 1, m_run.inputFiles, m_run.twoSided);
+    if (text) lblStatus->setText(toQt(*text));
+  };
+  connect(m_grid, &QTableWidget::cellEntered, this, describe);
+  connect(m_grid, &QTableWidget::currentCellChanged, this, [describe](int row, int column, int, int) { describe(row, column); });
   resize(900, 500);
 }
 
