@@ -1,0 +1,46 @@
+#pragma once
+// The two preparation tools of the main window: PDF files to JPEG images (optionally turned) and
+// the rotation of sideways scans. Both add what they make to the image list (ImageList.h).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "omr/reader/ImageTools.h"
+#include "omr/reader/Settings.h"
+#include "omr/reader/UserPrompts.h"
+
+namespace omr::reader {
+
+// The value of ComboRotateAngle that leaves extracted images as they are.
+inline constexpr std::string_view kNoRotation = "なし";
+inline constexpr std::string_view kRotatedStatus = "処理が正常終了しました。";
+inline constexpr std::string_view kRotationFailedStatus = "処理に失敗しました。";
+
+struct PreparationContext {
+  UserPrompts& prompts;
+  Settings& settings;  // ComboRotateAngle, ComboImageRotate; txtSource receives the results
+  ImageTools& tools;
+};
+
+// For each PDF in the given order: its images are extracted into `outputFolder` as
+// "<base name>-NNN.jpg/.ppm/.pbm"; every ".pbm" and ".ppm" file there whose name holds
+// "<base name>-" becomes a ".jpg" file (the original removed once both exist); every ".jpg" file
+// whose name holds "<base name>-" is appended to the list, or, when ComboRotateAngle is not
+// "なし", turned into a ".jpeg" file (the ".jpg" removed once both exist) that is appended.
+// Names are matched in lower case for the extension only. False as soon as a tool cannot be
+// started; what was made stays, and the PDF in hand adds nothing. The main status line ends with
+// "変換が正常終了しました。" or "変換に失敗しました。".
+bool convertPdfFiles(PreparationContext& context, const std::vector<std::string>& pdfFiles,
+                     const std::string& outputFolder);
+
+// Each image in the given order is turned by ComboImageRotate degrees (and by the orientation
+// stored in it) into "<output folder>/<base name>-R.<extension>"; the first that cannot be
+// started stops the loop and returns false. Then every file of the output folder whose
+// extension is exactly "bmp", "gif", "png", "jpeg" or "jpg" and whose base name holds "-R" is
+// appended to the list (earlier results there too; "scan-R.JPG" is made but not listed). The
+// main status line ends with "処理が正常終了しました。" or "処理に失敗しました。".
+bool rotateImages(PreparationContext& context, const std::vector<std::string>& imageFiles,
+                  const std::string& outputFolder);
+
+}  // namespace omr::reader

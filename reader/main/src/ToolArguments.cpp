@@ -1,0 +1,56 @@
+#include "omr/reader/ToolArguments.h"
+
+#include "NumberText.h"
+
+namespace omr::reader {
+
+std::string quotedArgument(std::string_view text) {
+  std::string result = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : text) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and one more makes the quote a literal one.
+    result.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    result.push_back(c);
+    backslashes = 0;
+  }
+  // Doubled so that the closing quote still closes.
+  result.append(2 * backslashes, '\\');
+  result.push_back('"');
+  return result;
+}
+
+std::string quotedPath(const std::filesystem::path& path) {
+  if (path.empty() || path.is_absolute()) return quotedArgument(path.string());
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return quotedArgument(error ? path.string() : absolute.string());
+}
+
+std::string literalDrawingText(std::string_view text) {
+  std::string result;
+  if (!text.empty() && text.front() == '@') result += '\\';
+  for (const char c : text) {
+    if (c == '\\' || c == '%') result.push_back(c);
+    result.push_back(c);
+  }
+  return result;
+}
+
+std::string quotedDrawingText(std::string_view text) {
+  return quotedArgument(literalDrawingText(text));
+}
+
+std::string angleArgument(std::string_view angle) {
+  const bool plainNumber = isNumberText(angle) && angle.find(' ') == std::string_view::npos;
+  return plainNumber ? std::string(angle) : quotedArgument(angle);
+}
+
+bool isPatternPath(const std::filesystem::path& path) {
+  return path.string().find_first_of("%*?[]{}") != std::string::npos;
+}
+
+}  // namespace omr::reader
