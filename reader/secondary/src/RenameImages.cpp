@@ -1,0 +1,154 @@
+#include "omr/reader/RenameImages.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "omr/platform/Files.h"
+#include "omr/reader/RenamePattern.h"
+#include "omr/reader/ResultTables.h"
+#include "omr/reader/SettingNames.h"
+
+namespace omr::reader {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kLogArrow = " -> ";
+constexpr std::string_view kSingleSidedSuffix = ".jpg";
+constexpr std::string_view kPdfSuffix = ".pdf";
+
+std::string removedAll(std::string text, std::string_view piece) {
+  for (std::size_t pos = text.find(piece); pos != std::string::npos; pos = text.find(piece, pos)) {
+    text.erase(pos, piece.size());
+  }
+  return text;
+}
+
+fs::path resolved(const fs::path& path) {
+  std::error_code error;
+  const fs::path result = fs::weakly_canonical(path, error);
+  return error ? path : result;
+}
+
+// Copies through a temporary file beside the destination, so that a failed copy leaves an
+// earlier file of that name whole.
+bool copyReplacing(const fs::path& source, const fs::path& destination) {
+  const fs::path temporary =
+      destination.parent_path() /
+      (".omr-copy-" + std::to_string(::getpid()) + "-" + destination.filename().string());
+  std::error_code error;
+  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error)) {
+    fs::remove(temporary, error);
+    return false;
+  }
+  fs::rename(temporary, destination, error);
+  if (error) fs::remove(temporary, error);
+  return !error;
+}
+
+class Renaming {
+ public:
+  Renaming(RenameContext& context, const RenameFields& fields,
+           const std::vector<std::string>& sources, bool returnImages)
+      : m_c(context),
+        m_fields(fields),
+        m_sources(sources),
+        m_returnImages(returnImages),
+        m_log(context.workFolder / kRenameLogName) {
+    for (const std::string& source : sources) m_resolvedSources.insert(resolved(source));
+  }
+
+  RenameOutcome run(const fs::path& outputFolder) {
+    m_pieces = patternPieces(m_fields.pattern);
+    std::error_code error;
+    fs::remove(m_log, error);
+    for (int i = 1; i <= m_c.run.inputFileCount; ++i) {
+      const std::optional<RenameOutcome> stop = copyImage(i, outputFolder);
+      if (stop) return *stop;
+    }
+    if (fs::exists(m_log, error) && m_c.openLog) m_c.openLog(m_log);
+    return RenameOutcome::Completed;
+  }
+
+ private:
+  // The name of image i (1-based): nothing when a piece names a cell outside the table.
+  std::optional<std::string> nameOf(int i) const {
+    const int row = m_c.run.twoSided ? (i - 1) / 2 + kFirstSheetRow : i + kFirstSheetRow - 1;
+    std::string name = m_fields.prefix;
+    for (const std::string& piece : m_pieces) {
+      const std::optional<long long> column = pieceColumn(piece);
+      if (!column) {
+        name += piece;
+        continue;
+      }
+      const bool inTable = *column >= 0 && *column < m_c.grid.cols() && row < m_c.grid.rows();
+      if (!inTable) return std::nullopt;
+      name += removedAll(m_c.grid.text(row, static_cast<int>(*column)), ".jpg");
+    }
+    name += m_fields.postfix;
+    if (!m_c.run.twoSided) return name + std::string(kSingleSidedSuffix);
+    return name + std::string(i % 2 == 1 ? kFrontSuffix : kBackSuffix);
+  }
+
+  std::optional<RenameOutcome> copyImage(int i, const fs::path& outputFolder) {
+    const std::optional<std::string> name = nameOf(i);
+    if (!name || i > static_cast<int>(m_sources.size())) return fail();
+    std::error_code error;
+    if (!fs::is_directory(outputFolder, error)) {
+      m_c.prompts.showMessage(kNoOutputFolderMessage, "", MessageIcon::Warning, MessageButtons::Ok);
+      return RenameOutcome::NoOutputFolder;
+    }
+    const fs::path source = m_sources[i - 1];
+    const fs::path destination = outputFolder / withForbiddenCharactersReplaced(*name);
+    if (m_returnImages) {
+      m_c.tools.imageToPdf(source, destination.string() + std::string(kPdfSuffix),
+                           scalePercentOf(m_c.settings.text(setting::kTxtFeedbackResize)),
+                           m_c.run.scanDpi);
+    }
+    if (!copyUnlessSource(source, destination)) return fail();
+    m_logLines.push_back(source.string() + std::string(kLogArrow) + destination.string());
+    if (!platform::writeCp932Lines(m_log, m_logLines)) return fail();
+    return std::nullopt;
+  }
+
+  // A destination that is the source itself already holds the copy; one that is another source
+  // image would change it, which renaming never does.
+  bool copyUnlessSource(const fs::path& source, const fs::path& destination) const {
+    const fs::path target = resolved(destination);
+    if (target == resolved(source)) return fs::exists(source);
+    if (m_resolvedSources.contains(target)) return false;
+    return copyReplacing(source, destination);
+  }
+
+  RenameOutcome fail() const {
+    m_c.prompts.showMessage(kRenameErrorMessage, "", MessageIcon::Warning, MessageButtons::Ok);
+    return RenameOutcome::Failed;
+  }
+
+  RenameContext& m_c;
+  const RenameFields& m_fields;
+  const std::vector<std::string>& m_sources;
+  bool m_returnImages;
+  fs::path m_log;
+  std::set<fs::path> m_resolvedSources;
+  std::vector<std::string> m_pieces;
+  std::vector<std::string> m_logLines;
+};
+
+}  // namespace
+
+RenameOutcome RenameImages(RenameContext& context, const RenameFields& fields,
+                           const std::vector<std::string>& sources, bool returnImages) {
+  if (fields.pattern.empty()) {
+    context.prompts.showMessage(kNoPatternMessage, "", MessageIcon::Warning, MessageButtons::Ok);
+    return RenameOutcome::NoPattern;
+  }
+  const std::string folder = context.prompts.chooseFolder(kOutputFolderTitle, "").value_or("");
+  if (folder.empty()) return RenameOutcome::Cancelled;
+  return Renaming(context, fields, sources, returnImages).run(folder);
+}
+
+}  // namespace omr::reader
