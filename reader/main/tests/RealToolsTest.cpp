@@ -38,7 +38,8 @@ std::string outputOf(const std::string& command) {
 
 // Which of the tools is missing, or "".
 std::string missingTool() {
-  if (outputOf("convert -version").find("ImageMagick") == std::string::npos) {
+  // A stand-in "convert" may name ImageMagick too, but only the real one has a version line.
+  if (outputOf("convert -version").find("Version: ImageMagick") == std::string::npos) {
     return "ImageMagick convert";
   }
   if (outputOf("pdfimages -v").find("pdfimages") == std::string::npos) return "pdfimages";
