@@ -9,11 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
 
+#include "omr/reader/ImageList.h"
+#include "omr/reader/InputDialogs.h"
 #include "omr/reader/PanelSettings.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsStore.h"
@@ -38,6 +43,7 @@ MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, QWidget* parent)
   buildMenu();
   m_detail = new frmDetail(m_tables, m_settings, m_prompts, m_run, this);
   m_settingsPanel = new frmSettings(m_settings, this);
+  m_tools = std::make_unique<ImageTools>(m_prompts, defaultImageToolSetup());
   m_detail->setSettingsOpener([this] { showSettingsPanel(); });
   m_prompts.setStatusSink(StatusLine::Main, [this](const QString& text) { MsgLabel->setText(text); });
   m_prompts.setStatusSink(StatusLine::ResultPanel, [this](const QString& text) { m_detail->statusLabel()->setText(text); });
@@ -60,8 +66,14 @@ void MainForm::buildWidgets() {
   src->addWidget(txtSource, 1, 0, 4, 2);
   cmdOpen = new QPushButton("参照...", frameSrc);
   btnClear = new QPushButton("クリア", frameSrc);
+  btnPDF = new QPushButton("PDF→JPEG", frameSrc);
+  btnPDF->setToolTip("PDFをJPEG画像に変換して入力 （複数ファイル選択可）");
+  btnRotate = new QPushButton("JPEG 回転", frameSrc);
+  btnRotate->setToolTip("JPEG画像を回転させて入力 （複数ファイル選択可）");
   src->addWidget(cmdOpen, 1, 2);
   src->addWidget(btnClear, 2, 2);
+  src->addWidget(btnPDF, 3, 2);
+  src->addWidget(btnRotate, 4, 2);
   src->addWidget(new QLabel("マーク情報ファイル ( .ini )", frameSrc), 5, 0);
   txtIniFile = new QLineEdit(frameSrc);
   txtIniFile->setToolTip("シートライトによって作成されたマーク情報ファイル");
@@ -103,10 +115,29 @@ void MainForm::buildWidgets() {
   connect(chkDebug, &QCheckBox::toggled, this, [this](bool on) { m_window.chkDebug = on; });
   connect(cmdConvert, &QPushButton::clicked, this, &MainForm::cmdConvert_Click);
   connect(cmdStop, &QPushButton::clicked, this, [this] { m_window.stopRequested = true; });
-  connect(btnClear, &QPushButton::clicked, txtSource, &QPlainTextEdit::clear);
-  connect(cmdOpen, &QPushButton::clicked, this, &MainForm::chooseImages);
-  connect(cmdOpenIni, &QPushButton::clicked, this, [this] { chooseLayout(txtIniFile, "マーク情報ファイルを選択してください"); });
-  connect(cmdOpenIni2, &QPushButton::clicked, this, [this] { chooseLayout(txtIniFile2, "マーク情報ファイル（2枚目）を選択してください"); });
+  // The buttons and drops change the settings; the boxes then show them.
+  const auto andShow = [this](auto action) {
+    return [this, action] {
+      action();
+      showSettingsInControls();
+    };
+  };
+  connect(btnClear, &QPushButton::clicked, this, andShow([this] { clearImageList(m_settings); }));
+  connect(cmdOpen, &QPushButton::clicked, this, andShow([this] { openScanImages(m_prompts, m_settings); }));
+  connect(cmdOpenIni, &QPushButton::clicked, this, andShow([this] { openLayoutFile(m_prompts, m_settings, false); }));
+  connect(cmdOpenIni2, &QPushButton::clicked, this, andShow([this] { openLayoutFile(m_prompts, m_settings, true); }));
+  connect(btnPDF, &QPushButton::clicked, this, andShow([this] {
+    PreparationContext context{m_prompts, m_settings, *m_tools};
+    chooseAndConvertPdfFiles(context);
+  }));
+  connect(btnRotate, &QPushButton::clicked, this, andShow([this] {
+    PreparationContext context{m_prompts, m_settings, *m_tools};
+    chooseAndRotateImages(context);
+  }));
+  for (QWidget* target : std::initializer_list<QWidget*>{txtSource, txtIniFile, txtIniFile2}) {
+    target->setAcceptDrops(true);
+    target->installEventFilter(this);
+  }
 }
 
 void MainForm::buildMenu() {
@@ -180,15 +211,30 @@ void MainForm::cmdConvert_Click() {
   }
 }
 
-void MainForm::chooseImages() {
-  const auto files = m_prompts.chooseFilesToOpen("スキャン画像ファイルを選択してください (複数選択可)",
-                                                 {{"スキャン画像ファイル (*.jpg;*.bmp;*.gif)", {"jpg", "bmp", "gif"}}}, "", true);
-  for (const std::string& file : files) txtSource->appendPlainText(toQt(file));
-}
-
-void MainForm::chooseLayout(QLineEdit* box, const char* title) {
-  const auto files = m_prompts.chooseFilesToOpen(title, {{"マーク情報ファイル (*.ini)", {"ini"}}}, "", false);
-  if (!files.empty()) box->setText(toQt(files.front()));
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool dragging = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+  if (dragging) {
+    static_cast<QDropEvent*>(event)->acceptProposedAction();
+    return true;
+  }
+  if (event->type() != QEvent::Drop) return QMainWindow::eventFilter(watched, event);
+  const QMimeData* mime = static_cast<QDropEvent*>(event)->mimeData();
+  DropData drop;
+  if (mime->hasUrls()) {
+    for (const QUrl& url : mime->urls()) {
+      if (url.isLocalFile()) drop.files.push_back(fromQt(url.toLocalFile()));
+    }
+  } else if (mime->hasText()) {
+    drop.text = fromQt(mime->text());
+  }
+  if (watched == txtSource) {
+    dropOnImageList(m_settings, drop);
+  } else {
+    dropOnLayoutBox(m_settings, watched == txtIniFile ? setting::kIniFile : setting::kIniFile2, drop);
+  }
+  showSettingsInControls();
+  static_cast<QDropEvent*>(event)->acceptProposedAction();
+  return true;
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

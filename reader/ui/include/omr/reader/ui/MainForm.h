@@ -9,6 +9,7 @@
 
 #include "omr/platform/Registry.h"
 #include "omr/reader/BatchRun.h"
+#include "omr/reader/ImageTools.h"
 #include "omr/reader/ReadingEngine.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Settings.h"
@@ -52,8 +53,7 @@ class MainForm : public QMainWindow {
   void shutDown();
   void showSettingsInControls();
   void showRunState();
-  void chooseImages();
-  void chooseLayout(QLineEdit* box, const char* title);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   Settings m_settings;
   ResultTables m_tables;
@@ -62,6 +62,7 @@ class MainForm : public QMainWindow {
   platform::RegistryStore m_registry;
   QtPrompts m_prompts{this};
   std::unique_ptr<ReadingEngine> m_engine;
+  std::unique_ptr<ImageTools> m_tools;
   frmDetail* m_detail = nullptr;
   frmSettings* m_settingsPanel = nullptr;
 
@@ -72,6 +73,8 @@ class MainForm : public QMainWindow {
   QPushButton* cmdOpenIni = nullptr;
   QPushButton* cmdOpenIni2 = nullptr;
   QPushButton* btnClear = nullptr;
+  QPushButton* btnPDF = nullptr;
+  QPushButton* btnRotate = nullptr;
   QCheckBox* chkDebug = nullptr;
   QPushButton* cmdConvert = nullptr;
   QPushButton* cmdStop = nullptr;
