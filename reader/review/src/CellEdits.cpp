@@ -1,0 +1,31 @@
+#include "omr/reader/CellEdits.h"
+
+#include <utility>
+
+#include "omr/reader/ResultColumns.h"
+
+namespace omr::reader {
+
+void setCellByHand(ResultTables& tables, CellPosition cell, std::string text,
+                   bool dropMeasurement) {
+  tables.grid.setText(cell.row, cell.col, std::move(text));
+  tables.saved = false;
+  // The measurement table has no columns for digital scores: its cell at a digital column's
+  // index belongs to something else (a marked count, once enough columns were inserted).
+  const bool hasMeasurement =
+      !isDigitalColumn(tables.grid, cell.col) && tables.reliGrid.contains(cell.row, cell.col);
+  if (dropMeasurement && hasMeasurement)
+    tables.reliGrid.setText(cell.row, cell.col, std::string(kNoMeasurement));
+}
+
+bool confirmAndClearCell(ResultTables& tables, UserPrompts& prompts, CellPosition cell) {
+  if (!tables.grid.contains(cell.row, cell.col)) return false;
+  const MessageAnswer answer =
+      prompts.showMessage(kClearQuestion, "", MessageIcon::Warning, MessageButtons::YesNoCancel);
+  if (answer != MessageAnswer::Yes) return false;
+  tables.grid.setText(cell.row, cell.col, "");
+  tables.saved = false;
+  return true;
+}
+
+}  // namespace omr::reader
