@@ -1,38 +1,20 @@
 #include "omr/reader/ReadingFile.h"
 
-#include "omr/platform/Files.h"
+#include "CsvText.h"
+#include "TableLines.h"
+#include "omr/reader/JoinedRuns.h"
 #include "omr/reader/ResultColumns.h"
+#include "omr/reader/SheetRows.h"
 
 namespace omr::reader {
 namespace {
 
-std::string joinFields(const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    line += fields[i];
-  }
-  return line;
-}
-
-bool isJoinRule(const std::string& rule) { return rule == "+" || rule == "-"; }
-
-// One sheet row: a maximal run of adjacent columns with the same joining rule ("+" or "-")
-// puts its readings, concatenated, into the run's last column and leaves the others empty.
+// One sheet row: a run of "+" or "-" columns gives its joined readings in its last column.
 std::vector<std::string> sheetFields(const TextGrid& grid, int row) {
-  const int last = lastAnswerColumn(grid);
   std::vector<std::string> fields{grid.text(row, 0)};
-  std::string joined;
-  for (int col = 1; col <= last; ++col) {
-    const std::string& rule = grid.text(kAggregationRow, col);
-    if (!isJoinRule(rule)) {
-      fields.push_back(grid.text(row, col));
-      continue;
-    }
-    joined += grid.text(row, col);
-    const bool runEnds = col == last || grid.text(kAggregationRow, col + 1) != rule;
-    fields.push_back(runEnds ? joined : std::string());
-    if (runEnds) joined.clear();
+  for (int col = 1; col <= lastAnswerColumn(grid); ++col) {
+    const bool joins = isJoinRule(grid.text(kAggregationRow, col));
+    fields.push_back(joins ? joinedRunField(grid, row, col) : grid.text(row, col));
   }
   return fields;
 }
@@ -41,24 +23,12 @@ std::vector<std::string> sheetFields(const TextGrid& grid, int row) {
 
 std::vector<std::string> readingFileLines(const ResultTables& tables) {
   const TextGrid& grid = tables.grid;
-  const int last = lastAnswerColumn(grid);
-  std::vector<std::string> lines;
-  std::vector<std::string> header{"列番号"};
-  for (int col = 1; col <= last; ++col) header.push_back(grid.text(kHeaderRow, col));
-  lines.push_back(joinFields(header));
-  for (int row = kAnswerKeyRow; row <= kAggregationRow; ++row) {
-    std::vector<std::string> fields;
-    for (int col = 0; col <= last; ++col) fields.push_back(grid.text(row, col));
-    lines.push_back(joinFields(fields));
-  }
+  std::vector<std::string> header{std::string(kReadingFileHeading)};
+  for (int col = 1; col <= lastAnswerColumn(grid); ++col) header.push_back(grid.text(kHeaderRow, col));
+  std::vector<std::string> lines{joinFields(header)};
+  for (std::string& line : inputRowLines(grid)) lines.push_back(std::move(line));
   for (int row = kFirstSheetRow; row < grid.rows(); ++row) lines.push_back(joinFields(sheetFields(grid, row)));
   return lines;
-}
-
-platform::Status writeReadingFile(const std::filesystem::path& file, ResultTables& tables) {
-  platform::Status written = platform::writeCp932Lines(file, readingFileLines(tables));
-  if (written) tables.saved = true;
-  return written;
 }
 
 }  // namespace omr::reader
