@@ -3,59 +3,143 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "omr/reader/ResultSaving.h"
+#include "omr/reader/SettingNames.h"
 
 namespace omr::reader::cli {
+namespace {
+
+// What an option does with its value (or with "" when it takes none); an error text when the
+// value is wrong.
+using ApplyOption = std::function<std::optional<std::string>(const std::string& value)>;
+
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+  ApplyOption apply;
+};
+
+std::optional<std::string> flag(bool& target) {
+  target = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> assignSetting(SettingAssignments& settings, const std::string& text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return "--set needs NAME=VALUE";
+  settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+  return std::nullopt;
+}
+
+std::optional<std::string> parseJobs(int& jobs, const std::string& text) {
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (failure != std::errc() || end != text.data() + text.size() || jobs < 1) {
+    return "--jobs needs a whole number of 1 or more";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> firstSheetOnly(bool& target, std::string_view option, const std::string& text) {
+  if (text != "first") return std::string(option) + " takes only \"first\"";
+  target = true;
+  return std::nullopt;
+}
+
+std::vector<OptionSpec> outputOptions(OutputOptions& output, SettingAssignments& settings) {
+  return {
+      {"--out", true, [&](const std::string& v) { output.outBase = v; return std::optional<std::string>(); }},
+      {"--key", true, [&](const std::string& v) { output.keyFile = v; return std::optional<std::string>(); }},
+      {"--score", false, [&](const std::string&) { return flag(output.score); }},
+      {"--count", true,
+       [&](const std::string& v) -> std::optional<std::string> {
+         output.countMax = maxChoicesOf(v);
+         if (!output.countMax) return "--count needs a whole number from 1 to 99";
+         return std::nullopt;
+       }},
+      {"--export", false, [&](const std::string&) { return flag(output.exportSettings); }},
+      {"--transpose", false,
+       [&](const std::string&) {
+         settings.emplace_back(std::string(setting::kChkTrans), "1");
+         return std::optional<std::string>();
+       }},
+      {"--overwrite", false, [&](const std::string&) { return flag(output.overwrite); }},
+      {"--set", true, [&](const std::string& v) { return assignSetting(settings, v); }},
+  };
+}
+
+// Options anywhere, everything else positional.
+bool parseOptions(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+                  std::vector<std::string>& positional, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!arg.starts_with("--")) {
+      positional.push_back(arg);
+      continue;
+    }
+    const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == arg; });
+    if (spec == specs.end()) {
+      error = "unknown option " + arg;
+      return false;
+    }
+    if (spec->takesValue && i + 1 >= args.size()) {
+      error = arg + " needs a value";
+      return false;
+    }
+    const std::optional<std::string> problem = spec->apply(spec->takesValue ? args[++i] : std::string());
+    if (problem) {
+      error = *problem;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<ReadArguments> parseReadArguments(const std::vector<std::string>& args, std::string& error) {
   ReadArguments read;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    if (arg == "--layout" || arg == "--layout2" || arg == "--cutouts" || arg == "--out" ||
-        arg == "--jobs" || arg == "--set") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      if (arg == "--layout") read.layout = *text;
-      if (arg == "--layout2") read.layout2 = *text;
-      if (arg == "--cutouts") read.cutOutFolder = *text;
-      if (arg == "--out") read.outBase = *text;
-      if (arg == "--jobs") {
-        const auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), read.jobs);
-        if (failure != std::errc() || end != text->data() + text->size() || read.jobs < 1) {
-          error = "--jobs needs a whole number of 1 or more";
-          return std::nullopt;
-        }
-      }
-      if (arg == "--set") {
-        const std::size_t equals = text->find('=');
-        if (equals == std::string::npos || equals == 0) {
-          error = "--set needs NAME=VALUE";
-          return std::nullopt;
-        }
-        read.settings.emplace_back(text->substr(0, equals), text->substr(equals + 1));
-      }
-    } else if (arg == "--debug") {
-      read.debug = true;
-    } else if (arg == "--overwrite") {
-      read.overwrite = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      error = "unknown option " + arg;
-      return std::nullopt;
-    } else {
-      read.inputs.push_back(arg);
-    }
-  }
-  if (read.layout.empty() || read.outBase.empty() || read.inputs.empty()) {
+  const auto set = [](std::string& target) {
+    return [&target](const std::string& v) { target = v; return std::optional<std::string>(); };
+  };
+  std::vector<OptionSpec> specs = outputOptions(read.output, read.settings);
+  specs.insert(specs.end(), {
+      {"--layout", true, set(read.layout)},
+      {"--layout2", true, set(read.layout2)},
+      {"--cutouts", true, [&](const std::string& v) { read.cutOutFolder = v; return std::optional<std::string>(); }},
+      {"--jobs", true, [&](const std::string& v) { return parseJobs(read.jobs, v); }},
+      {"--debug", false, [&](const std::string&) { return flag(read.debug); }},
+      {"--answer-sheet", true,
+       [&](const std::string& v) { return firstSheetOnly(read.answerSheetFirst, "--answer-sheet", v); }},
+      {"--points-sheet", true,
+       [&](const std::string& v) { return firstSheetOnly(read.pointsSheetFirst, "--points-sheet", v); }},
+  });
+  if (!parseOptions(args, specs, read.inputs, error)) return std::nullopt;
+  if (read.layout.empty() || read.output.outBase.empty() || read.inputs.empty()) {
     error = "read needs --layout, --out and at least one image or folder";
     return std::nullopt;
   }
   return read;
+}
+
+std::optional<RescoreArguments> parseRescoreArguments(const std::vector<std::string>& args,
+                                                      std::string& error) {
+  RescoreArguments rescore;
+  std::vector<OptionSpec> specs = outputOptions(rescore.output, rescore.settings);
+  specs.insert(specs.end(), {
+      {"--layout", true, [&](const std::string& v) { rescore.layout = v; return std::optional<std::string>(); }},
+      {"--images", true, [&](const std::string& v) { rescore.imagesFolder = v; return std::optional<std::string>(); }},
+  });
+  std::vector<std::string> positional;
+  if (!parseOptions(args, specs, positional, error)) return std::nullopt;
+  if (positional.size() != 1 || !rescore.output.keyFile || rescore.output.outBase.empty()) {
+    error = "rescore needs one reading file, --key and --out";
+    return std::nullopt;
+  }
+  rescore.readingFile = positional.front();
+  return rescore;
 }
 
 std::vector<std::string> expandInputs(const std::vector<std::string>& inputs) {

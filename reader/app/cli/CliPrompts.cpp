@@ -1,5 +1,6 @@
 #include "CliPrompts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace omr::reader::cli {
@@ -19,8 +20,8 @@ std::string forTerminal(std::string_view text) {
 }  // namespace
 
 CliPrompts::CliPrompts(std::optional<std::string> cutOutFolder, bool showProgress)
-    : m_cutOutFolder(std::move(cutOutFolder)), m_showProgress(showProgress),
-      m_start(std::chrono::steady_clock::now()) {}
+    : m_cutOutFolder(std::move(cutOutFolder)), m_yesQuestions{std::string(kSkipAllQuestion)},
+      m_showProgress(showProgress), m_start(std::chrono::steady_clock::now()) {}
 
 MessageAnswer CliPrompts::showMessage(std::string_view text, std::string_view, MessageIcon,
                                       MessageButtons buttons) {
@@ -28,7 +29,8 @@ MessageAnswer CliPrompts::showMessage(std::string_view text, std::string_view, M
   std::fprintf(stderr, "%s\n", forTerminal(text).c_str());
   if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) {
     // The run goes on past unreadable sheets; they become error rows.
-    const bool yes = text.find(kSkipAllQuestion) != std::string_view::npos;
+    const bool yes = std::any_of(m_yesQuestions.begin(), m_yesQuestions.end(),
+                                 [&](const std::string& q) { return text.find(q) != std::string_view::npos; });
     std::fprintf(stderr, "-> %s\n", yes ? "はい" : "いいえ");
     return yes ? MessageAnswer::Yes : MessageAnswer::No;
   }
@@ -52,10 +54,9 @@ std::vector<std::string> CliPrompts::chooseFilesToOpen(std::string_view title, c
   return {};
 }
 
-std::optional<std::string> CliPrompts::chooseFileToSave(std::string_view title, const std::vector<FileFilter>&,
+std::optional<std::string> CliPrompts::chooseFileToSave(std::string_view, const std::vector<FileFilter>&,
                                                         std::string_view) {
-  std::fprintf(stderr, "%s\n-> (none)\n", forTerminal(title).c_str());
-  return std::nullopt;
+  return m_fileToSave;
 }
 
 void CliPrompts::setStatus(StatusLine, std::string_view) {}

@@ -1,11 +1,13 @@
 #pragma once
 // The prompt port of the command-line program: it never waits for a person. Messages go to
-// stderr; the skip-all question is answered Yes; other questions Yes only when allowed; the
-// cut-out folder comes from the command line; progress is shown on a terminal.
+// stderr; the skip-all question is answered Yes; other questions Yes only when the command line
+// allows them; the folder asked for (cut-outs or scans) and the file to save come from the
+// command line; progress is shown on a terminal.
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "omr/reader/UserPrompts.h"
 
@@ -28,12 +30,19 @@ class CliPrompts final : public UserPrompts {
   void beep() override {}
   void processPendingEvents() override {}
 
+  // Questions containing this text are answered Yes.
+  void answerYesTo(std::string_view question) { m_yesQuestions.emplace_back(question); }
+  // What every save dialog answers.
+  void setFileToSave(std::string path) { m_fileToSave = std::move(path); }
+
   // One image has been announced: updates the progress line (count, sheets per second, ETA).
   void imageStarted(int total);
   void finishProgress();
 
  private:
   std::optional<std::string> m_cutOutFolder;
+  std::vector<std::string> m_yesQuestions;
+  std::optional<std::string> m_fileToSave;
   bool m_showProgress;
   int m_started = 0;
   std::chrono::steady_clock::time_point m_start;

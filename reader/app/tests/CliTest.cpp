@@ -1,5 +1,6 @@
 // omrex-cli on a folder of generated sheets: the reading file matches what was written on the
-// sheets, and reading with two workers gives the same bytes as with one.
+// sheets, reading with two workers gives the same bytes as with one, a key scores the sheets,
+// existing files are replaced only when allowed, and a reading file is scored again.
 
 #include <gtest/gtest.h>
 
@@ -10,87 +11,178 @@
 
 #include "omr/platform/CodePage.h"
 #include "omr/sheetgen/Generator.h"
+#include "omr/testing/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using omr::testing::TempDir;
 
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr int kSheets = 5;
+constexpr int kQuestions = 12;
 
-int runCli(const std::string& arguments, const fs::path& dir) {
-  const std::string command = "OMR_REGISTRY_FILE='" + (dir / "registry").string() + "' '" + OMREX_CLI + "' " +
-                              arguments + " > '" + (dir / "out.txt").string() + "' 2> '" +
-                              (dir / "err.txt").string() + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The file's lines as UTF-8, without their CR LF.
+std::vector<std::string> csvLines(const fs::path& file) {
+  const auto text = omr::platform::cp932ToUtf8(TempDir::read(file));
+  if (!text) return {};
+  std::istringstream in(*text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+  return lines;
 }
 
 class OmrexCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("omr-cli-" + std::to_string(::getpid()));
-    fs::create_directories(m_dir / "scans");
-    for (int i = 1; i <= 5; ++i) {
+  // The sheets are drawn once for all tests; each test writes into a folder of its own.
+  static void SetUpTestSuite() {
+    s_scans = new TempDir;
+    fs::create_directories(s_scans->path() / "scans");
+    for (int i = 1; i <= kSheets; ++i) {
       omr::sheetgen::GeneratorOptions options;
-      options.sheet.questions = 12;
+      options.sheet.questions = kQuestions;
       options.sheet.choices = 5;
       options.seed = static_cast<std::uint32_t>(i);
-      options.outDir = m_dir / "scans";
+      options.outDir = s_scans->path() / "scans";
       options.name = "s" + std::to_string(i);
       auto generated = omr::sheetgen::generateSheet(options);
       ASSERT_TRUE(generated);
       auto files = omr::sheetgen::writeSheetFiles(options);
       ASSERT_TRUE(files);
-      m_expected.push_back(generated->answers);
-      fs::rename(files->layout, m_dir / "layout.ini");
+      std::vector<int> choices;
+      for (const auto& answer : generated->answers) choices.push_back(omr::sheetgen::expectedChoice(answer, false));
+      s_expected.push_back(choices);
+      fs::rename(files->layout, s_scans->path() / "layout.ini");
       fs::remove(files->expected);
     }
   }
-  void TearDown() override { fs::remove_all(m_dir); }
+  static void TearDownTestSuite() {
+    delete s_scans;
+    s_scans = nullptr;
+    s_expected.clear();
+  }
 
-  fs::path m_dir;
-  std::vector<std::vector<omr::sheetgen::AnswerSpec>> m_expected;
+  int runCli(const std::string& arguments) {
+    const std::string command = "OMR_REGISTRY_FILE=" + quoted(m_dir / "registry") + " " + quoted(OMREX_CLI) + " " +
+                                arguments + " > " + quoted(m_dir / "out.txt") + " 2> " + quoted(m_dir / "err.txt");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string read(const std::string& options, const std::string& base) {
+    return "read --layout " + quoted(s_scans->path() / "layout.ini") + " " + options + " --out " +
+           quoted(m_dir / base) + " " + quoted(s_scans->path() / "scans");
+  }
+  std::string out() const { return TempDir::read(m_dir / "out.txt"); }
+  std::string err() const { return TempDir::read(m_dir / "err.txt"); }
+
+  // A settings file whose answer key is sheet `sheet`'s answers, points left empty.
+  fs::path keyOfSheet(int sheet) {
+    std::string text = "列番号";
+    for (int q = 1; q <= kQuestions; ++q) text += "," + std::to_string(q);
+    text += ",合計点\r\n正答入力";
+    for (const int choice : s_expected[static_cast<std::size_t>(sheet)]) text += "," + std::to_string(choice);
+    text += "\r\n配点入力" + std::string(kQuestions, ',') + "\r\n集計入力" + std::string(kQuestions, ',') + "\r\n";
+    return m_dir.write("key.csv", omr::platform::utf8ToCp932Lossy(text));
+  }
+  // The printed total of each sheet scored against sheet `keySheet` (one point a question).
+  static std::string totalLine(int sheet, int keySheet) {
+    int total = 0;
+    for (int q = 0; q < kQuestions; ++q) {
+      const int given = s_expected[static_cast<std::size_t>(sheet)][static_cast<std::size_t>(q)];
+      total += given != -1 && given == s_expected[static_cast<std::size_t>(keySheet)][static_cast<std::size_t>(q)];
+    }
+    return "  s" + std::to_string(sheet + 1) + ".jpg: " + std::to_string(total) + "\n";
+  }
+
+  static TempDir* s_scans;
+  static std::vector<std::vector<int>> s_expected;
+  TempDir m_dir;
 };
 
-TEST_F(OmrexCli, ReadsAFolderIntoAReadingFileTheSameWithOneOrTwoWorkers) {
-  const std::string common = "read --layout '" + (m_dir / "layout.ini").string() + "' ";
-  ASSERT_EQ(runCli(common + "--jobs 1 --out '" + (m_dir / "one").string() + "' '" + (m_dir / "scans").string() + "'", m_dir), 0)
-      << readAll(m_dir / "err.txt");
-  ASSERT_EQ(runCli(common + "--jobs 2 --out '" + (m_dir / "two").string() + "' '" + (m_dir / "scans").string() + "'", m_dir), 0);
-  const std::string one = readAll(m_dir / "one-読取値.csv");
-  EXPECT_EQ(one, readAll(m_dir / "two-読取値.csv"));
+TempDir* OmrexCli::s_scans = nullptr;
+std::vector<std::vector<int>> OmrexCli::s_expected;
 
-  const auto text = omr::platform::cp932ToUtf8(one);
-  ASSERT_TRUE(text);
-  std::istringstream lines(*text);
-  std::string line;
-  std::vector<std::string> rows;
-  while (std::getline(lines, line)) rows.push_back(line.substr(0, line.size() - 1));  // drop CR
-  ASSERT_EQ(rows.size(), 4u + 5u);
+TEST_F(OmrexCli, ReadsAFolderIntoAReadingFileTheSameWithOneOrTwoWorkers) {
+  ASSERT_EQ(runCli(read("--jobs 1", "one")), 0) << err();
+  ASSERT_EQ(runCli(read("--jobs 2", "two")), 0);
+  EXPECT_EQ(TempDir::read(m_dir / "one-読取値.csv"), TempDir::read(m_dir / "two-読取値.csv"));
+
+  const std::vector<std::string> rows = csvLines(m_dir / "one-読取値.csv");
+  ASSERT_EQ(rows.size(), 4u + kSheets);
   EXPECT_EQ(rows[0], "列番号,1,2,3,4,5,6,7,8,9,10,11,12");
-  for (int sheet = 0; sheet < 5; ++sheet) {
+  for (int sheet = 0; sheet < kSheets; ++sheet) {
     std::string expected = "s" + std::to_string(sheet + 1) + ".jpg";
-    for (const auto& answer : m_expected[static_cast<std::size_t>(sheet)]) {
-      expected += "," + std::to_string(omr::sheetgen::expectedChoice(answer, false));
-    }
+    for (const int choice : s_expected[static_cast<std::size_t>(sheet)]) expected += "," + std::to_string(choice);
     EXPECT_EQ(rows[static_cast<std::size_t>(4 + sheet)], expected);
   }
 }
 
-TEST_F(OmrexCli, RefusesToOverwriteWithoutBeingAllowed) {
-  std::ofstream(m_dir / "old-読取値.csv") << "old";
-  const std::string args = "read --layout '" + (m_dir / "layout.ini").string() + "' --out '" +
-                           (m_dir / "old").string() + "' '" + (m_dir / "scans").string() + "'";
-  EXPECT_EQ(runCli(args, m_dir), 2);
-  EXPECT_EQ(readAll(m_dir / "old-読取値.csv"), "old");
-  EXPECT_NE(readAll(m_dir / "err.txt").find("は既に存在します。上書きしますか？"), std::string::npos);
-  EXPECT_EQ(runCli(args + " --overwrite", m_dir), 0);
-  EXPECT_NE(readAll(m_dir / "old-読取値.csv"), "old");
-  EXPECT_EQ(runCli("read --layout '" + (m_dir / "none.ini").string() + "' --out x '" + (m_dir / "scans").string() + "'", m_dir), 2);
-  EXPECT_NE(readAll(m_dir / "err.txt").find("マーク情報ファイルが存在しません："), std::string::npos);
+TEST_F(OmrexCli, AKeyScoresEverySheetAndTheOtherFilesFollowIt) {
+  const fs::path key = keyOfSheet(0);
+  ASSERT_EQ(runCli(read("--key " + quoted(key) + " --score --count 5 --export", "keyed")), 0) << err();
+  std::string totals;
+  for (int sheet = 0; sheet < kSheets; ++sheet) totals += totalLine(sheet, 0);
+  EXPECT_NE(out().find(totals), std::string::npos) << out();
+  EXPECT_EQ(totalLine(0, 0), "  s1.jpg: 12\n");
+
+  const std::vector<std::string> score = csvLines(m_dir / "keyed-採点値.csv");
+  ASSERT_EQ(score.size(), 4u + kSheets + 2);
+  EXPECT_EQ(score[2], "配点入力,1,1,1,1,1,1,1,1,1,1,1,1") << "empty points count 1";
+  EXPECT_EQ(csvLines(m_dir / "keyed-設定値.csv"), std::vector<std::string>(score.begin(), score.begin() + 4));
+  EXPECT_EQ(csvLines(m_dir / "keyed-回答別.csv").size(), 3u + 5 + 97 + 1);
+}
+
+TEST_F(OmrexCli, TheFirstSheetCanBeTheAnswerKey) {
+  ASSERT_EQ(runCli(read("--answer-sheet first --score", "first")), 0) << err();
+  const std::vector<std::string> rows = csvLines(m_dir / "first-読取値.csv");
+  ASSERT_EQ(rows.size(), 4u + kSheets - 1);
+  std::string key = "正答入力";
+  for (const int choice : s_expected[0]) key += "," + std::to_string(choice);
+  EXPECT_EQ(rows[1], key);
+  EXPECT_EQ(rows[4].substr(0, 7), "s2.jpg,");
+  EXPECT_EQ(out().find("s1.jpg:"), std::string::npos);
+  EXPECT_NE(out().find(totalLine(1, 0)), std::string::npos) << out();
+}
+
+TEST_F(OmrexCli, AnExistingFileStopsTheSaveUnlessOverwritingIsAllowed) {
+  m_dir.write("old-採点値.csv", "old");
+  const std::string args = read("--score", "old");
+  EXPECT_EQ(runCli(args), 2);
+  EXPECT_NE(err().find((m_dir / "old-採点値.csv").string() + "\nは既に存在します。上書きしますか？\n-> いいえ"),
+            std::string::npos)
+      << err();
+  EXPECT_EQ(TempDir::read(m_dir / "old-採点値.csv"), "old");
+  EXPECT_FALSE(fs::exists(m_dir / "old-読取値.csv")) << "both files are checked before either is written";
+
+  EXPECT_EQ(runCli(args + " --overwrite"), 0);
+  EXPECT_NE(TempDir::read(m_dir / "old-採点値.csv"), "old");
+  EXPECT_EQ(runCli(read("--overwrite", "old")), 0) << "only the files being written are checked";
+
+  EXPECT_EQ(runCli("read --layout " + quoted(m_dir / "none.ini") + " --out x " + quoted(s_scans->path() / "scans")), 2);
+  EXPECT_NE(err().find("マーク情報ファイルが存在しません："), std::string::npos);
+}
+
+TEST_F(OmrexCli, RescoreScoresAReadingFileAgainWithAKey) {
+  ASSERT_EQ(runCli(read("", "first")), 0) << err();
+  const std::string layout = " --layout " + quoted(s_scans->path() / "layout.ini");
+  const std::string rescore = "rescore " + quoted(m_dir / "first-読取値.csv") + layout + " --key " +
+                              quoted(keyOfSheet(2)) + " --out " + quoted(m_dir / "again") + " --score --transpose";
+  ASSERT_EQ(runCli(rescore), 0) << err();
+  for (int sheet = 0; sheet < kSheets; ++sheet) EXPECT_NE(out().find(totalLine(sheet, 2)), std::string::npos) << out();
+  const std::vector<std::string> turned = csvLines(m_dir / "again-読取値.csv");
+  ASSERT_EQ(turned.size(), 1u + kQuestions);
+  EXPECT_EQ(turned[0], "列番号,正答入力,配点入力,集計入力,s1.jpg,s2.jpg,s3.jpg,s4.jpg,s5.jpg");
+
+  EXPECT_EQ(runCli(rescore), 2) << "the files exist now";
+  EXPECT_EQ(runCli("rescore " + quoted(s_scans->path() / "layout.ini") + layout + " --key " +
+                   quoted(keyOfSheet(2)) + " --out " + quoted(m_dir / "x")),
+            2);
+  EXPECT_NE(err().find("not a reading file"), std::string::npos);
+  EXPECT_EQ(runCli("rescore " + quoted(m_dir / "first-読取値.csv") + layout + " --key " +
+                   quoted(m_dir / "again-読取値.csv") + " --out " + quoted(m_dir / "y")),
+            2)
+      << "a transposed file holds no key";
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+#include "CliCommon.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "omr/platform/Registry.h"
+#include "omr/reader/ConfirmOverwrite.h"
+#include "omr/reader/InputRowsImport.h"
+#include "omr/reader/ResultSaving.h"
+#include "omr/reader/SaveTarget.h"
+#include "omr/reader/SettingsStore.h"
+
+namespace omr::reader::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path programFolder() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::current_path() : self.parent_path();
+}
+
+std::vector<ResultFile> filesAskedFor(const OutputOptions& output) {
+  std::vector<ResultFile> files{ResultFile::Reading};
+  if (output.score) files.push_back(ResultFile::Score);
+  if (output.countMax) files.push_back(ResultFile::PerAnswer);
+  if (output.exportSettings) files.push_back(ResultFile::Settings);
+  return files;
+}
+
+int failed(const platform::Error& error) {
+  std::fprintf(stderr, "%s\n", error.message.c_str());
+  return kExitFailed;
+}
+
+void announce(const SaveTarget& target, ResultFile file) {
+  std::printf("wrote %s\n", target.fileFor(file).c_str());
+}
+
+int written(const platform::Status& status, const SaveTarget& target, ResultFile file) {
+  if (!status) return failed(status.error());
+  announce(target, file);
+  return kExitOk;
+}
+
+void printTotals(const ResultTables& tables, const std::vector<SheetScore>& sheets) {
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const std::string& name = tables.grid.text(kFirstSheetRow + static_cast<int>(i), 0);
+    std::printf("  %s: %lld\n", name.c_str(), sheets[i].total);
+  }
+}
+
+int writeFiles(const SaveTarget& target, ResultTables& tables, const Settings& settings,
+               CliPrompts& prompts, const OutputOptions& output) {
+  const platform::Status reading = saveReadingFile(target, tables, settings, prompts);
+  if (written(reading, target, ResultFile::Reading) != kExitOk) return kExitFailed;
+  if (output.score) {
+    const auto scores = saveScoreFile(target, tables, settings, prompts);
+    if (!scores) return failed(scores.error());
+    announce(target, ResultFile::Score);
+    printTotals(tables, *scores);
+  }
+  if (output.countMax) {
+    const platform::Status perAnswer = savePerAnswerFile(target, tables, settings, *output.countMax);
+    if (written(perAnswer, target, ResultFile::PerAnswer) != kExitOk) return kExitFailed;
+  }
+  if (output.exportSettings) {
+    const platform::Status settingsFile = saveSettingsFile(target, tables, settings);
+    if (written(settingsFile, target, ResultFile::Settings) != kExitOk) return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Settings loadCliSettings(const SettingAssignments& assignments) {
+  Settings settings;
+  platform::RegistryStore store;
+  (void)loadSettings(settings, store, programFolder());
+  for (const auto& [name, value] : assignments) settings.setText(name, value);
+  return settings;
+}
+
+int importKey(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
+              const OutputOptions& output) {
+  if (!output.keyFile) return kExitOk;
+  const std::string& key = *output.keyFile;
+  const ImportResult imported = importInputRowsFrom(tables, settings, prompts, key);
+  switch (imported.outcome) {
+    case ImportOutcome::Imported:
+      if (imported.rowsFilled > 0) return kExitOk;
+      std::fprintf(stderr, "%s: no answer key, points or rules line in its place (written transposed?)\n",
+                   key.c_str());
+      return kExitRefused;
+    case ImportOutcome::Unreadable:
+      std::fprintf(stderr, "%s: cannot be read\n", key.c_str());
+      return kExitRefused;
+    case ImportOutcome::NotResultFile:
+      std::fprintf(stderr, "%s: not a result file (its first line does not begin with 列番号)\n", key.c_str());
+      return kExitRefused;
+    case ImportOutcome::Refused:
+    case ImportOutcome::Cancelled:
+      return kExitRefused;  // the reason is told already
+  }
+  return kExitRefused;
+}
+
+int writeResultFiles(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
+                     const OutputOptions& output) {
+  prompts.setFileToSave(output.outBase + "." + std::string(kCsvExtension));
+  if (output.overwrite) prompts.answerYesTo(kOverwriteQuestion);
+  const std::optional<SaveTarget> target = chooseSaveTarget(tables, prompts, filesAskedFor(output));
+  if (!target) return kExitRefused;
+  return writeFiles(*target, tables, settings, prompts, output);
+}
+
+}  // namespace omr::reader::cli

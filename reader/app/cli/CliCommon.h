@@ -1,0 +1,30 @@
+#pragma once
+// What the subcommands of omrex-cli share: exit codes, the settings, and the result files the
+// command line asks for.
+
+#include "CliArguments.h"
+#include "CliPrompts.h"
+#include "omr/reader/ResultTables.h"
+#include "omr/reader/Settings.h"
+
+namespace omr::reader::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;   // the work went wrong (a run failed, a file not written)
+inline constexpr int kExitRefused = 2;  // bad arguments or inputs, or an overwrite not allowed
+
+// The settings as the reading program starts with them (from its registry store), then the
+// command line's --set assignments.
+Settings loadCliSettings(const SettingAssignments& assignments);
+
+// Imports the input rows of --key, when given: kExitOk, or kExitRefused with the reason told.
+int importKey(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
+              const OutputOptions& output);
+
+// The save dialog answered with BASE + ".csv", every file to write checked for overwriting
+// before the first is written (a refusal is kExitRefused); then the reading file and the others
+// asked for. The score file's totals are printed, one line per sheet.
+int writeResultFiles(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
+                     const OutputOptions& output);
+
+}  // namespace omr::reader::cli

@@ -1,0 +1,97 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "CliCommon.h"
+#include "Commands.h"
+#include "omr/reader/BatchRun.h"
+#include "omr/reader/FirstSheet.h"
+#include "omr/reader/LocalEngine.h"
+#include "omr/reader/ResultColumns.h"
+#include "omr/reader/SettingNames.h"
+
+namespace omr::reader::cli {
+namespace {
+
+Settings settingsFor(const ReadArguments& args, const std::vector<std::string>& files) {
+  Settings settings = loadCliSettings(args.settings);
+  settings.setText(setting::kIniFile, args.layout);
+  settings.setText(setting::kIniFile2, args.layout2);
+  std::string source;
+  for (const std::string& file : files) source += file + "\r\n";
+  settings.setText(setting::kTxtSource, source);
+  return settings;
+}
+
+struct Summary {
+  int sheets = 0;
+  int unreadable = 0;
+  int doubtful = 0;
+};
+
+Summary summarise(const ResultTables& tables) {
+  Summary summary;
+  const TextGrid& grid = tables.grid;
+  for (int row = kFirstSheetRow; row < grid.rows(); ++row) {
+    ++summary.sheets;
+    if (tables.reliGrid.text(row, 1) == "-1") {
+      ++summary.unreadable;
+      continue;
+    }
+    for (int col = 1; col <= lastAnswerColumn(grid); ++col) {
+      summary.doubtful += grid.color(row, col) == QbColor::LightRed;
+    }
+  }
+  return summary;
+}
+
+std::unique_ptr<ImageSource> imageSourceFor(const ReadArguments& args, std::unique_ptr<ReadingEngine>& engine) {
+  const int jobs = args.jobs > 0 ? args.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (jobs > 1) return parallelImageSource(jobs, createLocalEngine, args.cutOutFolder.value_or(""));
+  engine = createLocalEngine();
+  return sequentialImageSource(*engine);
+}
+
+// The first sheet row, then the next, taken as answer key and points as the options ask.
+void takeFirstSheets(const ReadArguments& args, ResultTables& tables, RunWideState& run, CliPrompts& prompts) {
+  const auto take = [&](FirstSheetRole role, std::string_view question) {
+    prompts.answerYesTo(question);
+    takeFirstSheetAs(role, tables, prompts, run.inputFiles, run.twoSided, {});
+    run.inputFileCount = static_cast<int>(run.inputFiles.size());
+  };
+  if (args.answerSheetFirst) take(FirstSheetRole::AnswerKey, kTakeAnswerKeyQuestion);
+  if (args.pointsSheetFirst) take(FirstSheetRole::Points, kTakePointsQuestion);
+}
+
+}  // namespace
+
+int runRead(const ReadArguments& args) {
+  const std::vector<std::string> files = expandInputs(args.inputs);
+  Settings settings = settingsFor(args, files);
+  CliPrompts prompts(args.cutOutFolder, ::isatty(STDERR_FILENO) != 0);
+
+  std::unique_ptr<ReadingEngine> engine;
+  const std::unique_ptr<ImageSource> images = imageSourceFor(args, engine);
+  ResultTables tables;
+  MainWindowState window;
+  window.chkDebug = args.debug;
+  RunWideState run;
+  const int total = static_cast<int>(files.size());
+  BatchRunContext context{prompts, settings, tables, window, run, *images, {}, [&] { prompts.imageStarted(total); }};
+  const RunOutcome outcome = convert_start(context, false);
+  prompts.finishProgress();
+  if (outcome == RunOutcome::NotStarted) return kExitRefused;
+  if (outcome != RunOutcome::Completed) return kExitFailed;
+
+  const Summary summary = summarise(tables);
+  std::printf("%d sheets read, %d unreadable, %d doubtful cells\n", summary.sheets, summary.unreadable,
+              summary.doubtful);
+  std::fflush(stdout);
+  if (const int imported = importKey(tables, settings, prompts, args.output); imported != kExitOk) return imported;
+  takeFirstSheets(args, tables, run, prompts);
+  return writeResultFiles(tables, settings, prompts, args.output);
+}
+
+}  // namespace omr::reader::cli

@@ -1,0 +1,60 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "CliCommon.h"
+#include "Commands.h"
+#include "omr/reader/ReadingFileOpening.h"
+#include "omr/reader/SettingNames.h"
+
+namespace omr::reader::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Showing a reading file reads no image.
+class NoImages final : public ImageSource {
+ public:
+  EngineReading read(const ImageJob&, const ImageCallbacks&) override {
+    EngineReading reading;
+    reading.status = -2;
+    return reading;
+  }
+};
+
+std::string scanFolderOf(const RescoreArguments& args) {
+  if (args.imagesFolder) return *args.imagesFolder;
+  const fs::path folder = fs::path(args.readingFile).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
+
+int refusedToOpen(const RescoreArguments& args, OpenedAs openedAs) {
+  if (openedAs == OpenedAs::Unreadable) std::fprintf(stderr, "%s: cannot be read\n", args.readingFile.c_str());
+  if (openedAs == OpenedAs::NotReadingFile) {
+    std::fprintf(stderr, "%s: not a reading file (its first line does not begin with 列番号)\n",
+                 args.readingFile.c_str());
+  }
+  return kExitRefused;
+}
+
+}  // namespace
+
+int runRescore(const RescoreArguments& args) {
+  Settings settings = loadCliSettings(args.settings);
+  if (args.layout) settings.setText(setting::kIniFile, *args.layout);
+  settings.setText(setting::kTxtSource, "");  // no image list: the file is shown, not read again
+  CliPrompts prompts(scanFolderOf(args), false);
+
+  NoImages images;
+  ResultTables tables;
+  MainWindowState window;
+  RunWideState run;
+  BatchRunContext context{prompts, settings, tables, window, run, images, {}, {}};
+  const OpenOutcome opened = openReadingCsvFile(context, args.readingFile);
+  if (opened.openedAs != OpenedAs::ShownOnly) return refusedToOpen(args, opened.openedAs);
+
+  std::printf("%d sheets in %s\n", opened.sheets, args.readingFile.c_str());
+  if (const int imported = importKey(tables, settings, prompts, args.output); imported != kExitOk) return imported;
+  return writeResultFiles(tables, settings, prompts, args.output);
+}
+
+}  // namespace omr::reader::cli
