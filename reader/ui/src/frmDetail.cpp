@@ -1,6 +1,10 @@
 #include "omr/reader/ui/frmDetail.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,7 +14,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "omr/reader/CellEdits.h"
+#include "omr/reader/CellInputBox.h"
 #include "omr/reader/CellStatus.h"
+#include "omr/reader/GridClicks.h"
+#include "omr/reader/InPlaceEditor.h"
+#include "omr/reader/RedCells.h"
 #include "omr/reader/ColorScore.h"
 #include "omr/reader/Colouring.h"
 #include "omr/reader/FirstSheet.h"
@@ -64,6 +73,9 @@ frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prom
   lblStatus = new QLabel(this);
   layout->addWidget(lblStatus);
   connect(m_grid, &QTableWidget::cellChanged, this, &frmDetail::cellEdited);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // the bindings open the editor
+  m_grid->installEventFilter(this);
+  m_grid->viewport()->installEventFilter(this);
   // The status line describes the cell under the mouse or the cursor.
   m_grid->setMouseTracking(true);
   const auto describe = [this](int row, int column) {
@@ -181,7 +193,94 @@ void frmDetail::showSliders() {
 void frmDetail::cellEdited(int row, int column) {
   if (m_filling) return;
   const QTableWidgetItem* item = m_grid->item(row, column);
-  if (item) m_tables.grid.setText(row + 1, column + 1, fromQt(item->text()));
+  if (!item) return;
+  // The in-place editor's commit: half-width text, no measurement, unsaved, one column right.
+  const CellPosition next = commitEditorText(m_tables, {row + 1, column + 1}, fromQt(item->text()));
+  refresh();
+  m_grid->setCurrentCell(next.row - 1, next.col - 1);
+}
+
+CellPosition frmDetail::currentModelCell() const { return {m_grid->currentRow() + 1, m_grid->currentColumn() + 1}; }
+
+void frmDetail::perform(const GridAction& action, CellPosition cell) {
+  switch (action.kind) {
+    case GridActionKind::OpenEditor: {
+      m_grid->setCurrentCell(cell.row - 1, cell.col - 1);
+      QTableWidgetItem* item = m_grid->item(cell.row - 1, cell.col - 1);
+      if (!item) return;
+      m_grid->editItem(item);
+      if (auto* editor = m_grid->findChild<QLineEdit*>()) {
+        editor->setText(toQt(action.text));
+        if (action.selectAll) editor->selectAll();
+      }
+      return;
+    }
+    case GridActionKind::AskClear:
+      if (confirmAndClearCell(m_tables, m_prompts, cell)) refresh();
+      return;
+    case GridActionKind::OpenInputBox:
+      if (enterCellsByInputBox(m_tables, m_prompts, cell)) refresh();
+      return;
+    case GridActionKind::NextRedCell:
+    case GridActionKind::PreviousRedCell: {
+      const auto red = action.kind == GridActionKind::NextRedCell ? nextRedCell(m_tables.grid, cell)
+                                                                  : previousRedCell(m_tables.grid, cell);
+      if (red) m_grid->setCurrentCell(red->row - 1, red->col - 1);
+      return;
+    }
+    case GridActionKind::ShowStatus:
+      lblStatus->setText(toQt(action.text));
+      return;
+    case GridActionKind::OpenScannedFiles:
+      for (const std::string& file : scannedFilesOfRow(m_run.inputFiles, m_run.twoSided, cell.row)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(file)));
+      }
+      return;
+    default:
+      return;  // the image viewer and the digital scoring panel come with their windows
+  }
+}
+
+bool frmDetail::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == m_grid) {  // the editor gets its own keys
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (const auto gridKey = gridKeyOf(*key)) {
+      const GridAction action = actionForKey(m_tables.grid, currentModelCell(), *gridKey);
+      if (action.kind != GridActionKind::None) {
+        perform(action, currentModelCell());
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = m_grid->indexAt(mouse->position().toPoint());
+    if (!index.isValid()) return false;
+    const MouseButton button = mouse->button() == Qt::LeftButton    ? MouseButton::Left
+                               : mouse->button() == Qt::RightButton ? MouseButton::Right
+                                                                    : MouseButton::Other;
+    const CellPosition cell{index.row() + 1, index.column() + 1};
+    perform(actionForClick(m_tables, cell, button, mouse->modifiers() & Qt::ShiftModifier), cell);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+std::optional<GridKeyEvent> frmDetail::gridKeyOf(const QKeyEvent& key) {
+  const bool shift = key.modifiers() & Qt::ShiftModifier;
+  switch (key.key()) {
+    case Qt::Key_Space: return GridKeyEvent{GridKey::Space, shift};
+    case Qt::Key_Delete: return GridKeyEvent{GridKey::Delete, shift};
+    case Qt::Key_Backspace: return GridKeyEvent{GridKey::Backspace, shift};
+    case Qt::Key_Escape: return GridKeyEvent{GridKey::Escape, shift};
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return GridKeyEvent{GridKey::Enter, shift};
+    case Qt::Key_Left: return GridKeyEvent{GridKey::Left, shift};
+    case Qt::Key_Right: return GridKeyEvent{GridKey::Right, shift};
+    default: break;
+  }
+  const QString text = key.text();
+  if (text.size() != 1 || text[0].unicode() > 0x7E) return std::nullopt;
+  return keyTypedOnJapaneseLayout(static_cast<char>(text[0].unicode()));
 }
 
 void frmDetail::thresholdsToSettings() {

@@ -13,6 +13,7 @@
 #include "omr/reader/ui/frmDetail.h"
 #include "omr/reader/ui/frmSettings.h"
 #include <QPushButton>
+#include <QLineEdit>
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
 
@@ -76,6 +77,22 @@ class WindowsTest : public QObject {
     QCOMPARE(grid->item(3, 1)->text(), QString("4"));
     QCOMPARE(grid->item(3, 2)->text(), QString("-1"));
     QVERIFY(grid->item(3, 2)->background().color() != grid->item(3, 0)->background().color());  // red vs white
+    // Typing a digit on the answer-key row opens the editor with it; Enter stores it.
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_3);
+    auto* editor = grid->findChild<QLineEdit*>();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->text(), QString("3"));
+    // The item delegate commits what the editor holds (what Enter does in the window).
+    QVERIFY(QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, editor)));
+    QCOMPARE(window.tables().grid.text(1, 2), std::string("3"));
+    QCOMPARE(grid->currentColumn(), 2);  // one column to the right
+
+    // Shift + right jumps to the next light-red cell: the blank question.
+    grid->setCurrentCell(3, 0);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(grid->currentRow(), 3);
+    QCOMPARE(grid->currentColumn(), 2);
     window.tables().saved = true;  // no question when the test closes the window
   }
 

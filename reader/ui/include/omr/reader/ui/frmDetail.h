@@ -8,11 +8,13 @@
 #include <QWidget>
 
 #include "omr/reader/BatchRun.h"
+#include "omr/reader/GridKeys.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Settings.h"
 #include "omr/reader/UserPrompts.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,12 +40,16 @@ class frmDetail : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildThresholdBar(QHBoxLayout* bar);
   void buildMenuBar(QHBoxLayout* bar);
   void takeFirstSheet(bool answerKey);
   void cellEdited(int row, int column);
+  CellPosition currentModelCell() const;
+  void perform(const GridAction& action, CellPosition cell);
+  static std::optional<GridKeyEvent> gridKeyOf(const QKeyEvent& key);
   void thresholdsToSettings();
   void update();
   void reRead();
