@@ -20,6 +20,7 @@
 #include "omr/reader/ImageList.h"
 #include "omr/reader/InputDialogs.h"
 #include "omr/reader/PanelSettings.h"
+#include "omr/reader/ReadingFileOpening.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsStore.h"
 #include "omr/reader/ui/frmDetail.h"
@@ -44,6 +45,7 @@ MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, QWidget* parent)
   m_detail = new frmDetail(m_tables, m_settings, m_prompts, m_run, this);
   m_settingsPanel = new frmSettings(m_settings, this);
   m_tools = std::make_unique<ImageTools>(m_prompts, defaultImageToolSetup());
+  m_detail->setImageTools(m_tools.get());
   m_detail->setSettingsOpener([this] { showSettingsPanel(); });
   m_prompts.setStatusSink(StatusLine::Main, [this](const QString& text) { MsgLabel->setText(text); });
   m_prompts.setStatusSink(StatusLine::ResultPanel, [this](const QString& text) { m_detail->statusLabel()->setText(text); });
@@ -142,7 +144,7 @@ void MainForm::buildWidgets() {
 
 void MainForm::buildMenu() {
   QMenu* file = menuBar()->addMenu("ファイル(&F)");
-  file->addAction("読取値CSVを開く(&O)");  // the reading file arrives with the CSV work
+  file->addAction("読取値CSVを開く(&O)", this, &MainForm::mnuCSV_Click);
   file->addSeparator();
   file->addAction("各種設定(&S)", this, &MainForm::showSettingsPanel);
   file->addSeparator();
@@ -190,7 +192,7 @@ void MainForm::showRunState() {
   lblDPI->setText(toQt(m_window.lblDPI));
 }
 
-void MainForm::cmdConvert_Click() {
+void MainForm::runWith(const std::function<void(BatchRunContext&)>& work) {
   if (!m_engine) return;
   auto images = sequentialImageSource(*m_engine);
   BatchRunContext context{m_prompts, m_settings, m_tables, m_window, m_run, *images, {},
@@ -199,16 +201,29 @@ void MainForm::cmdConvert_Click() {
                             QThread::msleep(kPauseAfterProgressMs);
                             QApplication::processEvents();
                           }};
+  m_window.resultPanelVisible = false;
   m_detail->hide();
   cmdConvert->setEnabled(false);
   cmdStop->setEnabled(true);
-  convert_start(context, false);
+  work(context);
   showRunState();
   if (m_window.resultPanelVisible) {
     m_detail->refresh();
     m_detail->show();
     m_detail->raise();
   }
+}
+
+void MainForm::cmdConvert_Click() {
+  runWith([](BatchRunContext& context) { convert_start(context, false); });
+}
+
+void MainForm::mnuCSV_Click() {
+  runWith([this](BatchRunContext& context) {
+    const OpenOutcome opened = openReadingCsv(context);
+    // Shown only: the panel opens on the file's table without a run.
+    if (opened.openedAs == OpenedAs::ShownOnly) m_window.resultPanelVisible = true;
+  });
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {

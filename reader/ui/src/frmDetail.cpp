@@ -15,6 +15,10 @@
 #include <QVBoxLayout>
 
 #include "omr/reader/CellEdits.h"
+#include "omr/reader/InputRowsImport.h"
+#include "omr/reader/ResultSaving.h"
+#include "omr/reader/ReturnImages.h"
+#include "omr/reader/SettingNames.h"
 #include "omr/reader/CellInputBox.h"
 #include "omr/reader/CellStatus.h"
 #include "omr/reader/GridClicks.h"
@@ -134,6 +138,13 @@ void frmDetail::buildMenuBar(QHBoxLayout* bar) {
     cmdColorScore(m_tables, m_prompts);
     refresh();
   });
+  button("cmdSave", "結果保存", [this] { saveResultFiles(); });
+  button("btnCount", "回答別集計", [this] { countAnswers(m_tables, m_settings, m_prompts); });
+  button("btnExport", "ｴｸｽﾎﾟｰﾄ", [this] { exportSettings(m_tables, m_settings, m_prompts); });
+  button("btnImport", "ｲﾝﾎﾟｰﾄ", [this] {
+    importInputRows(m_tables, m_settings, m_prompts);
+    refresh();
+  });
   button("cmdAnswer", "正答画像読込", [this] { takeFirstSheet(true); });
   button("cmdScore", "配点画像読込", [this] { takeFirstSheet(false); });
   button("btnSettings", "各種設定", [this] {
@@ -141,6 +152,17 @@ void frmDetail::buildMenuBar(QHBoxLayout* bar) {
   });
   bar->addStretch(1);
   button("cmdClose", "閉じる", [this] { close(); });
+}
+
+void frmDetail::saveResultFiles() {
+  const auto saved = saveResults(m_tables, m_settings, m_prompts);
+  refresh();
+  if (!saved || !m_tools || !m_settings.isChecked(setting::kChkFeedbackValid)) return;
+  ReturnImagesContext context{m_prompts, m_settings, m_tables, *m_tools,
+                              ReturnImageRun{m_run.inputFiles, m_run.twoSided, m_run.frontFieldCount,
+                                             m_run.frontImageAreaCount, m_run.scanDpi},
+                              m_settings.text(setting::kIniFile)};
+  makeReturnImages(context, saved->target.folder, saved->target.baseName, saved->sheets);
 }
 
 void frmDetail::takeFirstSheet(bool answerKey) {

@@ -3,6 +3,7 @@
 // message line. It owns the live settings, the result tables and the engine, and binds them to
 // its widgets; the work itself is done by the batch run and the other logic.
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
@@ -39,8 +40,9 @@ class MainForm : public QMainWindow {
   frmDetail* resultPanel() const { return m_detail; }
   frmSettings* settingsPanel() const { return m_settingsPanel; }
 
-  // The run as the start button runs it.
+  // The run as the start button runs it, and the menu command that opens a reading file.
   void cmdConvert_Click();
+  void mnuCSV_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -54,6 +56,9 @@ class MainForm : public QMainWindow {
   void showSettingsInControls();
   void showRunState();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Runs `work` (a batch run, or the opening of a reading file) with the run buttons and the
+  // result panel as a run has them.
+  void runWith(const std::function<void(BatchRunContext&)>& work);
 
   Settings m_settings;
   ResultTables m_tables;

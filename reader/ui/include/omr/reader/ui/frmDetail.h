@@ -9,6 +9,7 @@
 
 #include "omr/reader/BatchRun.h"
 #include "omr/reader/GridKeys.h"
+#include "omr/reader/ImageTools.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Settings.h"
 #include "omr/reader/UserPrompts.h"
@@ -32,6 +33,8 @@ class frmDetail : public QWidget {
 
   // What the panel's "各種設定" button opens.
   void setSettingsOpener(std::function<void()> open) { m_openSettings = std::move(open); }
+  // The outside image tools, for the return images made with the score file.
+  void setImageTools(ImageTools* tools) { m_tools = tools; }
 
   // Shows the model: cells, colours, widths, the threshold boxes.
   void refresh();
@@ -46,6 +49,7 @@ class frmDetail : public QWidget {
   void buildThresholdBar(QHBoxLayout* bar);
   void buildMenuBar(QHBoxLayout* bar);
   void takeFirstSheet(bool answerKey);
+  void saveResultFiles();
   void cellEdited(int row, int column);
   CellPosition currentModelCell() const;
   void perform(const GridAction& action, CellPosition cell);
@@ -61,6 +65,7 @@ class frmDetail : public QWidget {
   UserPrompts& m_prompts;
   RunWideState& m_run;
   std::function<void()> m_openSettings;
+  ImageTools* m_tools = nullptr;
   QTableWidget* m_grid = nullptr;
   QLineEdit* txtNoMarkValue = nullptr;
   QLineEdit* txtMarkValue = nullptr;
