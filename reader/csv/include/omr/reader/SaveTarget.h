@@ -35,8 +35,7 @@ SaveTarget saveTargetOf(const std::filesystem::path& chosen);
 
 // The save dialog (csv filter, no initial name); its base name becomes txtDest. Then each of
 // `files` that exists is confirmed (confirmOverwrite), in order, and the first No ends with
-// nothing. Nothing when
-// the dialog is cancelled.
+// nothing. Nothing when the dialog is cancelled.
 std::optional<SaveTarget> chooseSaveTarget(ResultTables& tables, UserPrompts& prompts,
                                            std::span<const ResultFile> files);
 
