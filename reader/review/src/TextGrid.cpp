@@ -15,6 +15,13 @@ void TextGrid::resize(int rows, int cols) {
   rows = std::max(rows, 0);
   cols = std::max(cols, 0);
   if (rows == m_rows && cols == m_cols) return;
+  if (cols == m_cols) {
+    // Rows are stored one after another: adding or dropping rows keeps every other cell where
+    // it is, so a table that grows by a row per sheet does not copy itself each time.
+    m_cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    m_rows = rows;
+    return;
+  }
   std::vector<Cell> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
   const int keptRows = std::min(rows, m_rows);
   const int keptCols = std::min(cols, m_cols);
