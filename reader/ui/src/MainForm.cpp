@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QUrl>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
@@ -38,8 +39,8 @@ int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
-MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, QWidget* parent)
-    : QMainWindow(parent), m_engine(std::move(engine)) {
+MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, UserPrompts* prompts, QWidget* parent)
+    : QMainWindow(parent), m_prompts(prompts ? *prompts : m_qtPrompts), m_engine(std::move(engine)) {
   buildWidgets();
   buildMenu();
   m_detail = new frmDetail(m_tables, m_settings, m_prompts, m_run, this);
@@ -47,8 +48,8 @@ MainForm::MainForm(std::unique_ptr<ReadingEngine> engine, QWidget* parent)
   m_tools = std::make_unique<ImageTools>(m_prompts, defaultImageToolSetup());
   m_detail->setImageTools(m_tools.get());
   m_detail->setSettingsOpener([this] { showSettingsPanel(); });
-  m_prompts.setStatusSink(StatusLine::Main, [this](const QString& text) { MsgLabel->setText(text); });
-  m_prompts.setStatusSink(StatusLine::ResultPanel, [this](const QString& text) { m_detail->statusLabel()->setText(text); });
+  m_qtPrompts.setStatusSink(StatusLine::Main, [this](const QString& text) { MsgLabel->setText(text); });
+  m_qtPrompts.setStatusSink(StatusLine::ResultPanel, [this](const QString& text) { m_detail->statusLabel()->setText(text); });
   startUp();
 }
 
@@ -104,6 +105,9 @@ void MainForm::buildWidgets() {
   lblDPI = new QLabel(central);
   layout->addWidget(MsgLabel, 2, 0, 1, 2);
   layout->addWidget(lblDPI, 2, 2);
+  m_progress = new QProgressBar(central);
+  m_progress->setVisible(false);
+  layout->addWidget(m_progress, 3, 0, 1, 3);
   layout->setRowStretch(0, 1);
   setCentralWidget(central);
   setFixedWidth(twipsToPixels(kWindowWidthTwips));
@@ -195,9 +199,13 @@ void MainForm::showRunState() {
 void MainForm::runWith(const std::function<void(BatchRunContext&)>& work) {
   if (!m_engine) return;
   auto images = sequentialImageSource(*m_engine);
+  m_imagesAnnounced = 0;
   BatchRunContext context{m_prompts, m_settings, m_tables, m_window, m_run, *images, {},
                           [this] {
                             showRunState();
+                            m_progress->setRange(0, std::max(1, m_run.inputFileCount));
+                            m_progress->setValue(++m_imagesAnnounced);
+                            m_progress->setVisible(true);
                             QThread::msleep(kPauseAfterProgressMs);
                             QApplication::processEvents();
                           }};
@@ -206,6 +214,7 @@ void MainForm::runWith(const std::function<void(BatchRunContext&)>& work) {
   cmdConvert->setEnabled(false);
   cmdStop->setEnabled(true);
   work(context);
+  m_progress->setVisible(false);
   showRunState();
   if (m_window.resultPanelVisible) {
     m_detail->refresh();

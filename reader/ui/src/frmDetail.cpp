@@ -1,6 +1,9 @@
 #include "omr/reader/ui/frmDetail.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
+
+#include <filesystem>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,7 +17,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "omr/platform/Process.h"
 #include "omr/reader/CellEdits.h"
+#include "omr/reader/ShellOpenErrors.h"
 #include "omr/reader/InputRowsImport.h"
 #include "omr/reader/ResultSaving.h"
 #include "omr/reader/ReturnImages.h"
@@ -34,6 +39,7 @@
 namespace omr::reader::ui {
 namespace {
 
+constexpr std::string_view kNotYetAvailable = "この画面はまだ用意されていません。";
 constexpr std::string_view kNotSavedQuestion = "読取値が保存されていません。本当に閉じてもよろしいですか？";
 
 QColor qtColor(QbColor color) { return QColor::fromRgb(qbColorRgb(color)); }
@@ -150,6 +156,9 @@ void frmDetail::buildMenuBar(QHBoxLayout* bar) {
   button("btnSettings", "各種設定", [this] {
     if (m_openSettings) m_openSettings();
   });
+  // The digital scoring and renaming windows are not part of this program yet.
+  button("btnDigital", "ﾃﾞｼﾞﾀﾙ採点", [this] { m_prompts.warn(kNotYetAvailable); });
+  button("btnFilenameConv", "ﾌｧｲﾙ名変換", [this] { m_prompts.warn(kNotYetAvailable); });
   bar->addStretch(1);
   button("cmdClose", "閉じる", [this] { close(); });
 }
@@ -254,9 +263,7 @@ void frmDetail::perform(const GridAction& action, CellPosition cell) {
       lblStatus->setText(toQt(action.text));
       return;
     case GridActionKind::OpenScannedFiles:
-      for (const std::string& file : scannedFilesOfRow(m_run.inputFiles, m_run.twoSided, cell.row)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(file)));
-      }
+      for (const std::string& file : scannedFilesOfRow(m_run.inputFiles, m_run.twoSided, cell.row)) openWithApplication(file);
       return;
     default:
       return;  // the image viewer and the digital scoring panel come with their windows
@@ -329,12 +336,34 @@ void frmDetail::reset() {
   if (resetThresholds(m_settings, m_prompts)) refresh();
 }
 
+void frmDetail::openWithApplication(const std::string& file) {
+  // The system's "open": xdg-open, started without a shell, in the temporary folder.
+  platform::StartOptions options;
+  options.workingDirectory = std::filesystem::temp_directory_path();
+  auto opener = platform::Process::start(std::vector<std::string>{"xdg-open", file}, options);
+  int code = 2;  // no opener at all reads as "file not found"
+  if (opener && opener->wait(std::chrono::seconds(10))) code = shellCodeOfXdgOpen(opener->exitCode());
+  if (opener && code > 32) return;
+  if (const auto message = shellOpenErrorText(code)) m_prompts.warn(*message);
+}
+
+void frmDetail::showEvent(QShowEvent* event) {
+  // The panel's place and height of the last session (twips), when stored.
+  const auto twips = [this](std::string_view name) { return std::atoi(m_settings.text(name).c_str()); };
+  if (twips(setting::kFormTop) > 0) move(x(), twips(setting::kFormTop) / kTwipsPerPixel);
+  if (twips(setting::kFormHeight) > 0) resize(width(), twips(setting::kFormHeight) / kTwipsPerPixel);
+  QWidget::showEvent(event);
+}
+
 void frmDetail::closeEvent(QCloseEvent* event) {
   if (!m_tables.saved && m_prompts.showMessage(kNotSavedQuestion, "", MessageIcon::Warning, MessageButtons::YesNo) !=
                              MessageAnswer::Yes) {
     event->ignore();
     return;
   }
+  m_tables.saved = true;
+  m_settings.setText(setting::kFormTop, std::to_string(y() * kTwipsPerPixel));
+  m_settings.setText(setting::kFormHeight, std::to_string(height() * kTwipsPerPixel));
   hide();
   event->ignore();  // the panel is only hidden, so it keeps its contents
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
+#include "testing/ScriptedPrompts.h"
 
 using omr::reader::ui::MainForm;
 
@@ -55,6 +56,24 @@ class WindowsTest : public QObject {
     QVERIFY(panel->isHidden());
   }
 
+  void closingUnsavedReadingsAsksAndSettingsSurviveARestart() {
+    omr::reader::testing::ScriptedPrompts prompts;
+    {
+      MainForm window(omr::reader::createLocalEngine(), &prompts);
+      window.show();
+      window.settings().setText(omr::reader::setting::kComboImageSize, "50");
+      window.tables().saved = false;  // as after a run
+      prompts.answers.push_back(omr::reader::MessageAnswer::No);
+      QVERIFY(!window.close());
+      QCOMPARE(prompts.messageTexts().back(), std::string("読取値が保存されていません。本当に閉じてもよろしいですか？"));
+      QVERIFY(window.isVisible());
+      prompts.answers.push_back(omr::reader::MessageAnswer::Yes);
+      QVERIFY(window.close());  // settings saved on the way out
+    }
+    MainForm restarted(omr::reader::createLocalEngine(), &prompts);
+    QCOMPARE(restarted.settings().text(omr::reader::setting::kComboImageSize), std::string("50"));
+  }
+
   void aRunShowsTheReadingsInTheResultPanel() {
     omr::sheetgen::GeneratorOptions options;
     options.sheet.questions = 6;
@@ -65,7 +84,7 @@ class WindowsTest : public QObject {
     const auto files = omr::sheetgen::writeSheetFiles(options);
     QVERIFY(files.ok());
 
-    MainForm window(omr::reader::createLocalEngine());
+    MainForm window(omr::reader::createLocalEngine(), &m_prompts);
     window.settings().setText(omr::reader::setting::kIniFile, files->layout.string());
     window.settings().setText(omr::reader::setting::kTxtSource, files->image.string() + "\r\n");
     window.cmdConvert_Click();
@@ -88,6 +107,15 @@ class WindowsTest : public QObject {
     QCOMPARE(window.tables().grid.text(1, 2), std::string("3"));
     QCOMPARE(grid->currentColumn(), 2);  // one column to the right
 
+    // A right click on a sheet cell opens the input box; "1,2,3" fills three columns.
+    m_prompts.textAnswers.push_back(std::string("1,2,3"));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier,
+                      grid->visualItemRect(grid->item(3, 0)).center());
+    QCOMPARE(window.tables().grid.text(4, 1), std::string("1"));
+    QCOMPARE(window.tables().grid.text(4, 2), std::string("2"));
+    QCOMPARE(window.tables().grid.text(4, 3), std::string("3"));
+    QCOMPARE(grid->item(3, 2)->text(), QString("3"));
+
     // Shift + right jumps to the next light-red cell: the blank question.
     grid->setCurrentCell(3, 0);
     QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
@@ -98,6 +126,7 @@ class WindowsTest : public QObject {
 
  private:
   std::unique_ptr<omr::testing::TempDir> m_dir;
+  omr::reader::testing::ScriptedPrompts m_prompts;
 };
 
 QTEST_MAIN(WindowsTest)

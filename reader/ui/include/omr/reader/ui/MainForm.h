@@ -20,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace omr::reader::ui {
@@ -31,8 +32,10 @@ class MainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `engine` empty: the engine component is created by its ProgID.
-  explicit MainForm(std::unique_ptr<ReadingEngine> engine = nullptr, QWidget* parent = nullptr);
+  // `engine` empty: the engine component is created by its ProgID. `prompts` empty: Qt dialogs
+  // (tests give a scripted port, so no modal dialog ever waits for a person).
+  explicit MainForm(std::unique_ptr<ReadingEngine> engine = nullptr, UserPrompts* prompts = nullptr,
+                    QWidget* parent = nullptr);
   ~MainForm() override;
 
   Settings& settings() { return m_settings; }
@@ -65,7 +68,8 @@ class MainForm : public QMainWindow {
   MainWindowState m_window;
   RunWideState m_run;
   platform::RegistryStore m_registry;
-  QtPrompts m_prompts{this};
+  QtPrompts m_qtPrompts{this};
+  UserPrompts& m_prompts;
   std::unique_ptr<ReadingEngine> m_engine;
   std::unique_ptr<ImageTools> m_tools;
   frmDetail* m_detail = nullptr;
@@ -85,6 +89,8 @@ class MainForm : public QMainWindow {
   QPushButton* cmdStop = nullptr;
   QLabel* MsgLabel = nullptr;
   QLabel* lblDPI = nullptr;
+  QProgressBar* m_progress = nullptr;
+  int m_imagesAnnounced = 0;
 };
 
 }  // namespace omr::reader::ui

@@ -43,6 +43,7 @@ class frmDetail : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -50,6 +51,7 @@ class frmDetail : public QWidget {
   void buildMenuBar(QHBoxLayout* bar);
   void takeFirstSheet(bool answerKey);
   void saveResultFiles();
+  void openWithApplication(const std::string& file);
   void cellEdited(int row, int column);
   CellPosition currentModelCell() const;
   void perform(const GridAction& action, CellPosition cell);
