@@ -93,9 +93,6 @@ void placeSheetResult(ResultTables& tables, const Settings& settings, int sheet,
   grid.setText(row, highestIndex + 2, std::to_string(reading.rotationFlag));
   grid.setText(row, highestIndex + 3, std::to_string(reading.skew));
   grid.setText(kHeaderRow, highestIndex + 3, std::string(kSkewHeading));
-  // The rotation flag's column has no heading; a table read again may still hold one there
-  // from its earlier, wider shape (a digital column's "デ1").
-  grid.setText(kHeaderRow, highestIndex + 2, std::string());
   tables.reliGrid.setRows(sheet + 4);
 
   convertTenToZero(values, tables, settings.isChecked(kTenAsZeroSetting));
