@@ -70,6 +70,20 @@ std::vector<OptionSpec> outputOptions(OutputOptions& output, SettingAssignments&
   };
 }
 
+std::optional<std::string> parseAngle(std::string& angle, std::string_view option, const std::string& text) {
+  int degrees = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), degrees);
+  if (failure != std::errc() || end != text.data() + text.size()) {
+    return std::string(option) + " needs a whole number of degrees";
+  }
+  angle = text;
+  return std::nullopt;
+}
+
+ApplyOption setText(std::string& target) {
+  return [&target](const std::string& v) { target = v; return std::optional<std::string>(); };
+}
+
 // Options anywhere, everything else positional.
 bool parseOptions(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
                   std::vector<std::string>& positional, std::string& error) {
@@ -97,17 +111,25 @@ bool parseOptions(const std::vector<std::string>& args, const std::vector<Option
   return true;
 }
 
+// The renaming options belong together: --rename and --rename-to both or none of them.
+std::optional<std::string> checkRename(const RenameArguments& rename) {
+  const bool anyGiven = !rename.pattern.empty() || !rename.folder.empty() || !rename.prefix.empty() ||
+                        !rename.postfix.empty();
+  if (anyGiven && (rename.pattern.empty() || rename.folder.empty())) {
+    return "--rename needs a pattern and --rename-to DIR";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ReadArguments> parseReadArguments(const std::vector<std::string>& args, std::string& error) {
   ReadArguments read;
-  const auto set = [](std::string& target) {
-    return [&target](const std::string& v) { target = v; return std::optional<std::string>(); };
-  };
+  RenameArguments rename;
   std::vector<OptionSpec> specs = outputOptions(read.output, read.settings);
   specs.insert(specs.end(), {
-      {"--layout", true, set(read.layout)},
-      {"--layout2", true, set(read.layout2)},
+      {"--layout", true, setText(read.layout)},
+      {"--layout2", true, setText(read.layout2)},
       {"--cutouts", true, [&](const std::string& v) { read.cutOutFolder = v; return std::optional<std::string>(); }},
       {"--jobs", true, [&](const std::string& v) { return parseJobs(read.jobs, v); }},
       {"--debug", false, [&](const std::string&) { return flag(read.debug); }},
@@ -115,12 +137,24 @@ std::optional<ReadArguments> parseReadArguments(const std::vector<std::string>& 
        [&](const std::string& v) { return firstSheetOnly(read.answerSheetFirst, "--answer-sheet", v); }},
       {"--points-sheet", true,
        [&](const std::string& v) { return firstSheetOnly(read.pointsSheetFirst, "--points-sheet", v); }},
+      {"--return-images", false, [&](const std::string&) { return flag(read.returnImages); }},
+      {"--rename", true, setText(rename.pattern)},
+      {"--rename-to", true, setText(rename.folder)},
+      {"--prefix", true, setText(rename.prefix)},
+      {"--postfix", true, setText(rename.postfix)},
   });
   if (!parseOptions(args, specs, read.inputs, error)) return std::nullopt;
   if (read.layout.empty() || read.output.outBase.empty() || read.inputs.empty()) {
     error = "read needs --layout, --out and at least one image or folder";
     return std::nullopt;
   }
+  if (const std::optional<std::string> problem = checkRename(rename)) {
+    error = *problem;
+    return std::nullopt;
+  }
+  if (!rename.pattern.empty()) read.rename = rename;
+  // Return images are drawn from the scores.
+  if (read.returnImages) read.output.score = true;
   return read;
 }
 
@@ -140,6 +174,35 @@ std::optional<RescoreArguments> parseRescoreArguments(const std::vector<std::str
   }
   rescore.readingFile = positional.front();
   return rescore;
+}
+
+std::optional<PrepareArguments> parsePdfToJpegArguments(const std::vector<std::string>& args,
+                                                        std::string& error) {
+  PrepareArguments prepare;
+  const std::vector<OptionSpec> specs{
+      {"--out", true, setText(prepare.outFolder)},
+      {"--rotate", true, [&](const std::string& v) { return parseAngle(prepare.angle, "--rotate", v); }},
+  };
+  if (!parseOptions(args, specs, prepare.files, error)) return std::nullopt;
+  if (prepare.files.empty() || prepare.outFolder.empty()) {
+    error = "pdf2jpg needs --out and at least one PDF";
+    return std::nullopt;
+  }
+  return prepare;
+}
+
+std::optional<PrepareArguments> parseRotateArguments(const std::vector<std::string>& args, std::string& error) {
+  PrepareArguments prepare;
+  const std::vector<OptionSpec> specs{
+      {"--out", true, setText(prepare.outFolder)},
+      {"--angle", true, [&](const std::string& v) { return parseAngle(prepare.angle, "--angle", v); }},
+  };
+  if (!parseOptions(args, specs, prepare.files, error)) return std::nullopt;
+  if (prepare.files.empty() || prepare.outFolder.empty() || prepare.angle.empty()) {
+    error = "rotate needs --out, --angle and at least one image";
+    return std::nullopt;
+  }
+  return prepare;
 }
 
 std::vector<std::string> expandInputs(const std::vector<std::string>& inputs) {

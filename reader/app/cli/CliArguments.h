@@ -20,6 +20,14 @@ struct OutputOptions {
   bool overwrite = false;              // answer Yes to the overwrite questions
 };
 
+// --rename: copies of the scans (and return images) under names built from the readings.
+struct RenameArguments {
+  std::string pattern;
+  std::string folder;  // --rename-to
+  std::string prefix;
+  std::string postfix;
+};
+
 struct ReadArguments {
   std::string layout;
   std::string layout2;
@@ -30,6 +38,8 @@ struct ReadArguments {
   bool answerSheetFirst = false;  // the first sheet becomes the answer key
   bool pointsSheetFirst = false;  // the (then) first sheet becomes the points
   OutputOptions output;
+  bool returnImages = false;  // implies the score file
+  std::optional<RenameArguments> rename;
   std::vector<std::string> inputs;  // images and folders
 };
 
@@ -41,11 +51,21 @@ struct RescoreArguments {
   OutputOptions output;
 };
 
-// `omrex-cli read ...` / `omrex-cli rescore ...`; nothing (and a message in `error`) when the
+// pdf2jpg: PDFs to JPEG images, optionally turned; rotate: images turned.
+struct PrepareArguments {
+  std::vector<std::string> files;
+  std::string outFolder;
+  std::string angle;  // pdf2jpg: "" = not turned
+};
+
+// `omrex-cli read ...` / `omrex-cli rescore ...` / `pdf2jpg` / `rotate`; nothing (and a message in `error`) when the
 // arguments are wrong.
 std::optional<ReadArguments> parseReadArguments(const std::vector<std::string>& args, std::string& error);
 std::optional<RescoreArguments> parseRescoreArguments(const std::vector<std::string>& args,
                                                       std::string& error);
+std::optional<PrepareArguments> parsePdfToJpegArguments(const std::vector<std::string>& args,
+                                                        std::string& error);
+std::optional<PrepareArguments> parseRotateArguments(const std::vector<std::string>& args, std::string& error);
 
 // The image list: files as given, folders replaced by the files directly inside them, sorted by
 // name as a folder listing shows them.

@@ -53,7 +53,7 @@ void printTotals(const ResultTables& tables, const std::vector<SheetScore>& shee
 }
 
 int writeFiles(const SaveTarget& target, ResultTables& tables, const Settings& settings,
-               CliPrompts& prompts, const OutputOptions& output) {
+               CliPrompts& prompts, const OutputOptions& output, SavedResults* scored) {
   const platform::Status reading = saveReadingFile(target, tables, settings, prompts);
   if (written(reading, target, ResultFile::Reading) != kExitOk) return kExitFailed;
   if (output.score) {
@@ -61,6 +61,7 @@ int writeFiles(const SaveTarget& target, ResultTables& tables, const Settings& s
     if (!scores) return failed(scores.error());
     announce(target, ResultFile::Score);
     printTotals(tables, *scores);
+    if (scored) *scored = SavedResults{target, *scores};
   }
   if (output.countMax) {
     const platform::Status perAnswer = savePerAnswerFile(target, tables, settings, *output.countMax);
@@ -108,12 +109,12 @@ int importKey(ResultTables& tables, const Settings& settings, CliPrompts& prompt
 }
 
 int writeResultFiles(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
-                     const OutputOptions& output) {
+                     const OutputOptions& output, SavedResults* scored) {
   prompts.setFileToSave(output.outBase + "." + std::string(kCsvExtension));
   if (output.overwrite) prompts.answerYesTo(kOverwriteQuestion);
   const std::optional<SaveTarget> target = chooseSaveTarget(tables, prompts, filesAskedFor(output));
   if (!target) return kExitRefused;
-  return writeFiles(*target, tables, settings, prompts, output);
+  return writeFiles(*target, tables, settings, prompts, output, scored);
 }
 
 }  // namespace omr::reader::cli

@@ -4,6 +4,7 @@
 
 #include "CliArguments.h"
 #include "CliPrompts.h"
+#include "omr/reader/ResultSaving.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Settings.h"
 
@@ -23,8 +24,9 @@ int importKey(ResultTables& tables, const Settings& settings, CliPrompts& prompt
 
 // The save dialog answered with BASE + ".csv", every file to write checked for overwriting
 // before the first is written (a refusal is kExitRefused); then the reading file and the others
-// asked for. The score file's totals are printed, one line per sheet.
+// asked for. The score file's totals are printed, one line per sheet, and its target and
+// scores handed to `scored` when given.
 int writeResultFiles(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
-                     const OutputOptions& output);
+                     const OutputOptions& output, SavedResults* scored = nullptr);
 
 }  // namespace omr::reader::cli

@@ -43,9 +43,10 @@ std::optional<std::string> CliPrompts::askText(std::string_view prompt, std::str
 }
 
 std::optional<std::string> CliPrompts::chooseFolder(std::string_view title, std::string_view) {
-  std::fprintf(stderr, "%s\n-> %s\n", forTerminal(title).c_str(),
-               m_cutOutFolder ? m_cutOutFolder->c_str() : "(none)");
-  return m_cutOutFolder;
+  const auto given = m_folderAnswers.find(title);
+  const std::optional<std::string> folder = given != m_folderAnswers.end() ? given->second : m_cutOutFolder;
+  std::fprintf(stderr, "%s\n-> %s\n", forTerminal(title).c_str(), folder ? folder->c_str() : "(none)");
+  return folder;
 }
 
 std::vector<std::string> CliPrompts::chooseFilesToOpen(std::string_view title, const std::vector<FileFilter>&,
@@ -59,7 +60,11 @@ std::optional<std::string> CliPrompts::chooseFileToSave(std::string_view, const 
   return m_fileToSave;
 }
 
-void CliPrompts::setStatus(StatusLine, std::string_view) {}
+void CliPrompts::setStatus(StatusLine line, std::string_view text) {
+  if (m_echoMainStatus && line == StatusLine::Main && !text.empty()) {
+    std::fprintf(stderr, "%s\n", forTerminal(text).c_str());
+  }
+}
 
 void CliPrompts::imageStarted(int total) {
   ++m_started;

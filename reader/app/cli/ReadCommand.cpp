@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "AfterSaving.h"
 #include "CliCommon.h"
 #include "Commands.h"
 #include "omr/reader/BatchRun.h"
@@ -22,6 +24,7 @@ Settings settingsFor(const ReadArguments& args, const std::vector<std::string>& 
   std::string source;
   for (const std::string& file : files) source += file + "\r\n";
   settings.setText(setting::kTxtSource, source);
+  if (args.returnImages) settings.setText(setting::kChkFeedbackValid, "1");
   return settings;
 }
 
@@ -65,6 +68,23 @@ void takeFirstSheets(const ReadArguments& args, ResultTables& tables, RunWideSta
   if (args.pointsSheetFirst) take(FirstSheetRole::Points, kTakePointsQuestion);
 }
 
+// The return images, then the copies under new names: of the scans into the --rename-to folder,
+// and of the return images into a folder there named like theirs.
+int afterSaving(const ReadArguments& args, const FinishedRun& finished, const SavedResults& scored) {
+  ReturnImagesMade made;
+  if (args.returnImages) {
+    if (const int code = writeReturnImages(finished, scored, made); code != kExitOk) return code;
+  }
+  if (!args.rename) return kExitOk;
+  const RenameArguments& rename = *args.rename;
+  if (const int code = copyUnderNewNames(finished, rename, finished.run.inputFiles, false, rename.folder);
+      code != kExitOk || !args.returnImages) {
+    return code;
+  }
+  const std::string returnFolder = (std::filesystem::path(rename.folder) / made.folder.filename()).string();
+  return copyUnderNewNames(finished, rename, made.images, true, returnFolder);
+}
+
 }  // namespace
 
 int runRead(const ReadArguments& args) {
@@ -91,7 +111,11 @@ int runRead(const ReadArguments& args) {
   std::fflush(stdout);
   if (const int imported = importKey(tables, settings, prompts, args.output); imported != kExitOk) return imported;
   takeFirstSheets(args, tables, run, prompts);
-  return writeResultFiles(tables, settings, prompts, args.output);
+  SavedResults scored;
+  if (const int saved = writeResultFiles(tables, settings, prompts, args.output, &scored); saved != kExitOk) {
+    return saved;
+  }
+  return afterSaving(args, FinishedRun{prompts, settings, tables, run}, scored);
 }
 
 }  // namespace omr::reader::cli

@@ -1,14 +1,18 @@
 // omrex-cli on a folder of generated sheets: the reading file matches what was written on the
 // sheets, reading with two workers gives the same bytes as with one, a key scores the sheets,
-// existing files are replaced only when allowed, and a reading file is scored again.
+// existing files are replaced only when allowed, and a reading file is scored again; PDFs and
+// sideways scans are prepared as inputs, return images are drawn, and scans are copied under
+// names made of their readings.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "omr/imaging/Decode.h"
 #include "omr/platform/CodePage.h"
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
@@ -31,6 +35,38 @@ std::vector<std::string> csvLines(const fs::path& file) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
   return lines;
+}
+
+// What `command` prints, through the shell: for asking a tool its version or a PDF its pages.
+std::string outputOf(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+// The first of the outside tools that is not installed, or "".
+std::string missingTool() {
+  if (outputOf("convert -version").find("Version: ImageMagick") == std::string::npos) return "ImageMagick convert";
+  if (outputOf("img2pdf --version").find("img2pdf") == std::string::npos) return "img2pdf";
+  if (outputOf("pdfimages -v").find("pdfimages") == std::string::npos) return "pdfimages";
+  if (outputOf("pdfinfo -v").find("pdfinfo") == std::string::npos) return "pdfinfo";
+  return "";
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::pair<int, int> sizeOf(const fs::path& image) {
+  const auto decoded = omr::imaging::decodeImageFile(image);
+  return decoded ? std::pair{decoded->width(), decoded->height()} : std::pair{0, 0};
 }
 
 class OmrexCli : public ::testing::Test {
@@ -183,6 +219,85 @@ TEST_F(OmrexCli, RescoreScoresAReadingFileAgainWithAKey) {
                    quoted(m_dir / "again-読取値.csv") + " --out " + quoted(m_dir / "y")),
             2)
       << "a transposed file holds no key";
+}
+
+class OmrexCliWithTools : public OmrexCli {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = missingTool(); !missing.empty()) {
+      GTEST_SKIP() << missing << " is not installed (scripts/setup installs it)";
+    }
+  }
+  fs::path scan(int sheet) const { return s_scans->path() / "scans" / ("s" + std::to_string(sheet) + ".jpg"); }
+};
+
+TEST_F(OmrexCliWithTools, Pdf2jpgPrintsTheJpegsOfEveryPage) {
+  const fs::path pdf = m_dir / "two sheets.pdf";
+  ASSERT_EQ(std::system(("img2pdf " + quoted(scan(1)) + " " + quoted(scan(2)) + " -o " + quoted(pdf)).c_str()), 0);
+  ASSERT_EQ(runCli("pdf2jpg " + quoted(pdf) + " --out " + quoted(m_dir / "jpegs")), 0) << err();
+  const std::vector<std::string> printed = linesOf(out());
+  ASSERT_EQ(printed, (std::vector<std::string>{(m_dir / "jpegs" / "two sheets-000.jpg").string(),
+                                               (m_dir / "jpegs" / "two sheets-001.jpg").string()}));
+  for (const std::string& jpeg : printed) EXPECT_EQ(sizeOf(jpeg), sizeOf(scan(1))) << jpeg;
+
+  ASSERT_EQ(runCli("pdf2jpg " + quoted(pdf) + " --out " + quoted(m_dir / "turned") + " --rotate 90"), 0) << err();
+  const std::vector<std::string> turned = linesOf(out());
+  ASSERT_EQ(turned.size(), 2u);
+  EXPECT_EQ(turned[0], (m_dir / "turned" / "two sheets-000.jpeg").string());
+  const auto [width, height] = sizeOf(scan(1));
+  EXPECT_EQ(sizeOf(turned[0]), std::pair(height, width));
+}
+
+TEST_F(OmrexCliWithTools, RotateTurnsEachImageIntoTheOutputFolder) {
+  ASSERT_EQ(runCli("rotate " + quoted(scan(1)) + " --out " + quoted(m_dir / "r") + " --angle 90"), 0) << err();
+  const fs::path turned = m_dir / "r" / "s1-R.jpg";
+  EXPECT_EQ(out(), turned.string() + "\n");
+  const auto [width, height] = sizeOf(scan(1));
+  ASSERT_NE(width, height);
+  EXPECT_EQ(sizeOf(turned), std::pair(height, width));
+
+  EXPECT_EQ(runCli("rotate " + quoted(scan(1)) + " --out " + quoted(m_dir / "r") + " --angle right"), 2);
+  EXPECT_NE(err().find("--angle needs a whole number of degrees"), std::string::npos);
+  EXPECT_EQ(runCli("rotate " + quoted(scan(1)) + " --out " + quoted(m_dir / "r")), 2) << "no angle";
+  EXPECT_EQ(runCli("pdf2jpg " + quoted(m_dir / "none.pdf") + " --out " + quoted(m_dir / "r")), 1) << "nothing made";
+}
+
+TEST_F(OmrexCliWithTools, ReturnImagesAndTheirPdfAndCopiesUnderNewNames) {
+  const std::string options = "--key " + quoted(keyOfSheet(0)) + " --return-images --rename 0,--x --rename-to " +
+                              quoted(m_dir / "named") + " --prefix p";
+  ASSERT_EQ(runCli(read(options, "class")), 0) << err();
+  const fs::path returned = m_dir / "class-返却";
+  for (int sheet = 1; sheet <= kSheets; ++sheet) {
+    const std::string name = "s" + std::to_string(sheet);
+    EXPECT_NEAR(sizeOf(returned / (name + ".jpg")).first, sizeOf(scan(sheet)).first * 0.3, 1) << name;
+    EXPECT_EQ(TempDir::read(m_dir / "named" / ("p" + name + "--x.jpg")), TempDir::read(scan(sheet)));
+    EXPECT_EQ(TempDir::read(m_dir / "named" / "class-返却" / ("p" + name + "--x.jpg")),
+              TempDir::read(returned / (name + ".jpg")));
+    EXPECT_TRUE(fs::exists(m_dir / "named" / "class-返却" / ("p" + name + "--x.jpg.pdf")));
+  }
+  EXPECT_NE(outputOf("pdfinfo " + quoted(returned / "class.pdf")).find("Pages:           5\n"), std::string::npos);
+  EXPECT_NE(out().find("wrote " + (returned / "class.pdf").string() + "\n"), std::string::npos) << out();
+  EXPECT_EQ(linesOf(TempDir::read(m_dir / "named" / "log.txt")).size(), std::size_t{kSheets});
+}
+
+TEST_F(OmrexCli, RenameNamesCopiesByReadingsAndStopsAtAColumnOutsideTheTable) {
+  ASSERT_EQ(runCli(read("--rename 1，0 --rename-to " + quoted(m_dir / "named"), "plain")), 0) << err();
+  const std::vector<std::string> rows = csvLines(m_dir / "plain-読取値.csv");
+  for (int sheet = 1; sheet <= kSheets; ++sheet) {
+    std::istringstream row(rows[static_cast<std::size_t>(3 + sheet)]);
+    std::string first;
+    std::getline(row, first, ',');
+    std::getline(row, first, ',');
+    const fs::path copy = m_dir / "named" / (first + "s" + std::to_string(sheet) + ".jpg");
+    EXPECT_EQ(TempDir::read(copy), TempDir::read(s_scans->path() / "scans" / ("s" + std::to_string(sheet) + ".jpg")))
+        << copy;
+  }
+  EXPECT_FALSE(fs::exists(m_dir / "plain-採点値.csv")) << "renaming needs no score file";
+
+  EXPECT_EQ(runCli(read("--overwrite --rename 99 --rename-to " + quoted(m_dir / "bad"), "plain")), 1);
+  EXPECT_NE(err().find("「読取値の列番号」を正しく指定してください"), std::string::npos) << err();
+  EXPECT_EQ(runCli(read("--rename 1", "x")), 2);
+  EXPECT_NE(err().find("--rename needs a pattern and --rename-to DIR"), std::string::npos);
 }
 
 }  // namespace
