@@ -236,8 +236,8 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine) {
   return arguments;
 }
 
-std::string quoteArgument(std::string_view argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos) {
+std::string quoteArgument(std::string_view argument, bool always) {
+  if (!always && !argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos) {
     return std::string(argument);  // backslashes without a quote after them are literal
   }
   std::string result = "\"";

@@ -1,27 +1,11 @@
 #include "omr/reader/ToolArguments.h"
 
 #include "NumberText.h"
+#include "omr/platform/Process.h"
 
 namespace omr::reader {
 
-std::string quotedArgument(std::string_view text) {
-  std::string result = "\"";
-  std::size_t backslashes = 0;
-  for (const char c : text) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled, and one more makes the quote a literal one.
-    result.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-    result.push_back(c);
-    backslashes = 0;
-  }
-  // Doubled so that the closing quote still closes.
-  result.append(2 * backslashes, '\\');
-  result.push_back('"');
-  return result;
-}
+std::string quotedArgument(std::string_view text) { return platform::quoteArgument(text, true); }
 
 std::string quotedPath(const std::filesystem::path& path) {
   if (path.empty() || path.is_absolute()) return quotedArgument(path.string());

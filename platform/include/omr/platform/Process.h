@@ -23,7 +23,9 @@ inline constexpr int kStillActive = 259;
 std::vector<std::string> splitCommandLine(std::string_view commandLine);
 
 // Quotes one argument so that splitCommandLine gives it back unchanged.
-std::string quoteArgument(std::string_view argument);
+// `always` quotes even an argument that would split back unquoted (command forms that show every
+// path in quotes).
+std::string quoteArgument(std::string_view argument, bool always = false);
 std::string joinCommandLine(const std::vector<std::string>& arguments);
 
 struct StartOptions {
