@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "omr/reader/NumberText.h"
 
 #include <charconv>
 

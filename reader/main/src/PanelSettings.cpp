@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "NumberText.h"
+#include "omr/reader/NumberText.h"
 #include "omr/reader/CompactText.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsRegistry.h"

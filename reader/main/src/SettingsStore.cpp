@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "NumberText.h"
+#include "omr/reader/NumberText.h"
 #include "omr/reader/CompactText.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsRegistry.h"

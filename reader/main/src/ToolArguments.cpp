@@ -1,6 +1,6 @@
 #include "omr/reader/ToolArguments.h"
 
-#include "NumberText.h"
+#include "omr/reader/NumberText.h"
 #include "omr/platform/Process.h"
 
 namespace omr::reader {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "omr/platform/HalfWidth.h"
+#include "omr/reader/NumberText.h"
 
 namespace omr::reader {
 namespace {
@@ -16,12 +17,14 @@ constexpr std::string_view kForbiddenCharacters = "\"*>\\':</?|";
 constexpr double kLargestColumn = 1e15;
 constexpr long long kNoColumn = -1;
 
-std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos;
-       pos = text.find(from, pos + to.size())) {
-    text.replace(pos, from.size(), to);
+std::string replacedAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  std::size_t start = 0;
+  for (std::size_t pos = text.find(from); pos != std::string_view::npos; pos = text.find(from, start)) {
+    result.append(text.substr(start, pos - start)).append(to);
+    start = pos + from.size();
   }
-  return text;
+  return result.append(text.substr(start));
 }
 
 std::vector<std::string> splitAt(std::string_view text, char separator) {
@@ -36,35 +39,6 @@ std::vector<std::string> splitAt(std::string_view text, char separator) {
   return pieces;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t skipDigits(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos;
-  while (pos < text.size() && isDigit(text[pos])) ++pos;
-  return pos - start;
-}
-
-void skipSign(std::string_view text, std::size_t& pos) {
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-}
-
-bool isDecimalNumber(std::string_view text) {
-  std::size_t pos = 0;
-  skipSign(text, pos);
-  std::size_t digits = skipDigits(text, pos);
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    digits += skipDigits(text, pos);
-  }
-  if (digits == 0) return false;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    ++pos;
-    skipSign(text, pos);
-    if (skipDigits(text, pos) == 0) return false;
-  }
-  return pos == text.size();
-}
-
 std::string_view trimmedBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -74,8 +48,8 @@ std::string_view trimmedBlanks(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> patternPieces(std::string_view pattern) {
-  std::string normal = replacedAll(std::string(pattern), kIdeographicComma, ",");
-  normal = platform::toHalfWidth(replacedAll(std::move(normal), kFullWidthComma, ","));
+  std::string normal = replacedAll(pattern, kIdeographicComma, ",");
+  normal = platform::toHalfWidth(replacedAll(normal, kFullWidthComma, ","));
   for (const char separator : {',', '\t'}) {
     auto pieces = splitAt(normal, separator);
     if (pieces.size() > 1) return pieces;
@@ -85,7 +59,7 @@ std::vector<std::string> patternPieces(std::string_view pattern) {
 
 std::optional<long long> pieceColumn(std::string_view piece) {
   std::string_view number = trimmedBlanks(piece);
-  if (!isDecimalNumber(number)) return std::nullopt;
+  if (!isNumberText(number)) return std::nullopt;
   if (number.front() == '+') number.remove_prefix(1);  // from_chars takes '-' only
   double value = 0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
