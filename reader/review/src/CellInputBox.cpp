@@ -7,6 +7,7 @@
 #include "omr/platform/HalfWidth.h"
 #include "omr/reader/CellEdits.h"
 #include "omr/reader/ResultColumns.h"
+#include "omr/reader/TextReplace.h"
 
 namespace omr::reader {
 namespace {
@@ -19,14 +20,6 @@ constexpr std::array<std::string_view, 2> kWideCommas{"、", "，"};
 constexpr std::array<char, 4> kSeparators{',', ';', ':', '\t'};
 // Aggregation rules that join columns; they are not readings and keep the measurement.
 constexpr std::array<std::string_view, 2> kJoiningRules{"+", "-"};
-
-std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 std::string paragraphs(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -70,7 +63,7 @@ std::optional<InputBoxTexts> inputBoxTexts(int row) {
 
 std::vector<std::string> splitCellInput(std::string_view answer) {
   std::string text(answer);
-  for (std::string_view comma : kWideCommas) text = replacedAll(std::move(text), comma, ",");
+  for (std::string_view comma : kWideCommas) text = replacedAll(text, comma, ",");
   text = platform::toHalfWidth(text);
 
   for (char separator : kSeparators) {

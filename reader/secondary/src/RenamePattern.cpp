@@ -5,6 +5,7 @@
 
 #include "omr/platform/HalfWidth.h"
 #include "omr/reader/NumberText.h"
+#include "omr/reader/TextReplace.h"
 
 namespace omr::reader {
 namespace {
@@ -16,16 +17,6 @@ constexpr std::string_view kForbiddenCharacters = "\"*>\\':</?|";
 // a column that no table has.
 constexpr double kLargestColumn = 1e15;
 constexpr long long kNoColumn = -1;
-
-std::string replacedAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string result;
-  std::size_t start = 0;
-  for (std::size_t pos = text.find(from); pos != std::string_view::npos; pos = text.find(from, start)) {
-    result.append(text.substr(start, pos - start)).append(to);
-    start = pos + from.size();
-  }
-  return result.append(text.substr(start));
-}
 
 std::vector<std::string> splitAt(std::string_view text, char separator) {
   std::vector<std::string> pieces;
