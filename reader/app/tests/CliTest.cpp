@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "omr/testing/OutsideTools.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,9 @@
 #include "omr/testing/TempDir.h"
 
 namespace {
+
+using omr::testing::missingOutsideTool;
+using omr::testing::outputOf;
 
 namespace fs = std::filesystem;
 using omr::testing::TempDir;
@@ -35,26 +40,6 @@ std::vector<std::string> csvLines(const fs::path& file) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
   return lines;
-}
-
-// What `command` prints, through the shell: for asking a tool its version or a PDF its pages.
-std::string outputOf(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ::pclose(pipe);
-  }
-  return output;
-}
-
-// The first of the outside tools that is not installed, or "".
-std::string missingTool() {
-  if (outputOf("convert -version").find("Version: ImageMagick") == std::string::npos) return "ImageMagick convert";
-  if (outputOf("img2pdf --version").find("img2pdf") == std::string::npos) return "img2pdf";
-  if (outputOf("pdfimages -v").find("pdfimages") == std::string::npos) return "pdfimages";
-  if (outputOf("pdfinfo -v").find("pdfinfo") == std::string::npos) return "pdfinfo";
-  return "";
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -224,7 +209,7 @@ TEST_F(OmrexCli, RescoreScoresAReadingFileAgainWithAKey) {
 class OmrexCliWithTools : public OmrexCli {
  protected:
   void SetUp() override {
-    if (const std::string missing = missingTool(); !missing.empty()) {
+    if (const std::string missing = missingOutsideTool(); !missing.empty()) {
       GTEST_SKIP() << missing << " is not installed (scripts/setup installs it)";
     }
   }

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "omr/testing/OutsideTools.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,30 +24,10 @@
 namespace omr::reader {
 namespace {
 
+using omr::testing::missingOutsideTool;
+
 using testing::ScriptedPrompts;
 namespace fs = std::filesystem;
-
-// What `command` prints, through the shell: only for asking a tool its version.
-std::string outputOf(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ::pclose(pipe);
-  }
-  return output;
-}
-
-// Which of the tools is missing, or "".
-std::string missingTool() {
-  // A stand-in "convert" may name ImageMagick too, but only the real one has a version line.
-  if (outputOf("convert -version").find("Version: ImageMagick") == std::string::npos) {
-    return "ImageMagick convert";
-  }
-  if (outputOf("pdfimages -v").find("pdfimages") == std::string::npos) return "pdfimages";
-  if (outputOf("img2pdf --version").find("img2pdf") == std::string::npos) return "img2pdf";
-  return "";
-}
 
 imaging::RgbImage decoded(const fs::path& file) {
   auto image = imaging::decodeImageFile(file);
@@ -69,7 +51,7 @@ double differenceFromQuarterTurnLeft(const imaging::RgbImage& original,
 class RealToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string missing = missingTool(); !missing.empty()) {
+    if (const std::string missing = missingOutsideTool(); !missing.empty()) {
       GTEST_SKIP() << missing << " is not installed (scripts/setup installs it)";
     }
     m_settings.setText(setting::kComboRotateAngle, "なし");

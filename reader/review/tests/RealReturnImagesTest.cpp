@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "omr/testing/OutsideTools.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,29 +21,13 @@
 namespace omr::reader {
 namespace {
 
+using omr::testing::missingOutsideTool;
+using omr::testing::outputOf;
+
 namespace fs = std::filesystem;
 
 constexpr int kScanDpi = 300;
 constexpr double kScale = 0.3;  // txtFeedbackResize "30"
-
-// What `command` prints, through the shell: only for asking a tool its version or a PDF's pages.
-std::string outputOf(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ::pclose(pipe);
-  }
-  return output;
-}
-
-std::string missingTool() {
-  if (outputOf("convert -version").find("Version: ImageMagick") == std::string::npos)
-    return "ImageMagick convert";
-  if (outputOf("img2pdf --version").find("img2pdf") == std::string::npos) return "img2pdf";
-  if (outputOf("pdfinfo -v").find("pdfinfo") == std::string::npos) return "pdfinfo";
-  return "";
-}
 
 // A box of the scan, in pixels of the scan before the return image was scaled.
 struct ScanBox {
@@ -74,7 +60,7 @@ InkCount inkIn(const imaging::RgbImage& image, const ScanBox& box) {
 class RealReturnImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string missing = missingTool(); !missing.empty()) {
+    if (const std::string missing = missingOutsideTool(); !missing.empty()) {
       GTEST_SKIP() << missing << " is not installed (scripts/setup installs it)";
     }
     ASSERT_FALSE(defaultImageToolSetup().magickConfigFolder.empty())
