@@ -22,11 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using omr::testing::TempDir;
 
-std::vector<std::string> rowTexts(const TextGrid& grid, int row) {
-  std::vector<std::string> texts;
-  for (int col = 0; col < grid.cols(); ++col) texts.push_back(grid.text(row, col));
-  return texts;
-}
+using testing::rowTexts;
 
 class ReadingFileOpeningTest : public ::testing::Test {
  protected:

@@ -43,4 +43,11 @@ inline ResultTables smallTable() {
                      {"0", "2", "0", "4", "0"});
 }
 
+// The texts of one row, every column.
+inline std::vector<std::string> rowTexts(const TextGrid& grid, int row) {
+  std::vector<std::string> texts;
+  for (int col = 0; col < grid.cols(); ++col) texts.push_back(grid.text(row, col));
+  return texts;
+}
+
 }  // namespace omr::reader::testing
