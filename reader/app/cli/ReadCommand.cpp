@@ -1,17 +1,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "AfterSaving.h"
 #include "CliCommon.h"
+#include "ReadSummary.h"
 #include "Commands.h"
 #include "omr/reader/BatchRun.h"
 #include "omr/reader/FirstSheet.h"
 #include "omr/reader/LocalEngine.h"
-#include "omr/reader/ResultColumns.h"
 #include "omr/reader/SettingNames.h"
 
 namespace omr::reader::cli {
@@ -26,28 +25,6 @@ Settings settingsFor(const ReadArguments& args, const std::vector<std::string>& 
   settings.setText(setting::kTxtSource, source);
   if (args.returnImages) settings.setText(setting::kChkFeedbackValid, "1");
   return settings;
-}
-
-struct Summary {
-  int sheets = 0;
-  int unreadable = 0;
-  int doubtful = 0;
-};
-
-Summary summarise(const ResultTables& tables) {
-  Summary summary;
-  const TextGrid& grid = tables.grid;
-  for (int row = kFirstSheetRow; row < grid.rows(); ++row) {
-    ++summary.sheets;
-    if (tables.reliGrid.text(row, 1) == "-1") {
-      ++summary.unreadable;
-      continue;
-    }
-    for (int col = 1; col <= lastAnswerColumn(grid); ++col) {
-      summary.doubtful += grid.color(row, col) == QbColor::LightRed;
-    }
-  }
-  return summary;
 }
 
 std::unique_ptr<ImageSource> imageSourceFor(const ReadArguments& args, std::unique_ptr<ReadingEngine>& engine) {
@@ -105,10 +82,7 @@ int runRead(const ReadArguments& args) {
   if (outcome == RunOutcome::NotStarted) return kExitRefused;
   if (outcome != RunOutcome::Completed) return kExitFailed;
 
-  const Summary summary = summarise(tables);
-  std::printf("%d sheets read, %d unreadable, %d doubtful cells\n", summary.sheets, summary.unreadable,
-              summary.doubtful);
-  std::fflush(stdout);
+  printReadSummary(tables);
   if (const int imported = importKey(tables, settings, prompts, args.output); imported != kExitOk) return imported;
   takeFirstSheets(args, tables, run, prompts);
   SavedResults scored;
