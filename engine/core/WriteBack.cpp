@@ -9,6 +9,8 @@
 namespace omr::engine {
 
 platform::Status writeBackLayout(const std::string& layoutFile, const EngineState& state) {
+  // A layout its owner made read-only keeps its values: the write-back only remembers them.
+  if (platform::isWriteProtected(layoutFile)) return platform::success();
   const Layout& layout = state.layout;
   const auto& marks = layout.zeroMarks;
   const std::vector<std::pair<const char*, std::string>> zeroMarkKeys = {

@@ -47,6 +47,14 @@ void syncDirectoryOf(const std::filesystem::path& file) {
   ::close(fd);
 }
 
+// The new file takes the replaced file's owner and permissions. Only the superuser may give a
+// file away; anyone else writes on as the new file's owner. The owner goes first because changing
+// it clears the set-id bits.
+void keepModeAndOwner(int fd, const struct stat& original) {
+  [[maybe_unused]] const int owned = ::fchown(fd, original.st_uid, original.st_gid);
+  ::fchmod(fd, original.st_mode & 07777);
+}
+
 // Writing through a symbolic link updates the file it points to, not the link.
 std::filesystem::path resolveLink(const std::filesystem::path& file) {
   std::error_code error;
@@ -112,7 +120,7 @@ Status replaceFileAtomically(const std::filesystem::path& file, std::string_view
   if (fd < 0) return Error{"cannot create a temporary file for " + describeFileError(target, errno)};
 
   struct stat original {};
-  if (::stat(target.c_str(), &original) == 0) ::fchmod(fd, original.st_mode & 07777);
+  if (::stat(target.c_str(), &original) == 0) keepModeAndOwner(fd, original);
 
   bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
   int error = errno;

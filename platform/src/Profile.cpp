@@ -1,5 +1,8 @@
 #include "omr/platform/Profile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -412,6 +415,13 @@ int readProfileInt(const std::filesystem::path& file, std::string_view section,
   return ProfileText::load(file).readInt(section, key, defaultValue);
 }
 
+bool isWriteProtected(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;  // a missing file is created
+  constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+  return (info.st_mode & kAnyWriteBit) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 Status writeProfileString(const std::filesystem::path& file, std::string_view section,
                           std::string_view key, std::string_view value) {
   const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
@@ -429,6 +439,7 @@ Status writeProfileStrings(const std::filesystem::path& file,
 
   // Reading follows a symbolic link; the atomic replacement writes through it too.
   const std::filesystem::path& target = file;
+  if (isWriteProtected(target)) return Error{target.string() + ": the file is write-protected"};
   FileBytes current = readFileBytes(target);
   if (current.outcome == ReadOutcome::Failed) {
     return Error{"cannot read " + describeFileError(target, current.error)};

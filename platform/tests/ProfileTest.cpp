@@ -346,5 +346,41 @@ TEST_F(ProfileFile, WritesKeepPermissionsAndFollowLinks) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A read-only file is not replaced behind its owner's back (not even by the superuser, who
+// could); a writable one keeps its permissions and owner through the atomic rewrite.
+TEST_F(ProfileFile, WritesRefuseReadOnlyFilesAndKeepModeAndOwner) {
+  struct Case {
+    mode_t mode;
+    bool written;
+  };
+  const uid_t otherUser = ::geteuid() == 0 ? 4321 : ::geteuid();  // only the superuser may give files away
+  const gid_t otherGroup = ::geteuid() == 0 ? 4321 : ::getegid();
+  for (const Case& c : {Case{0444, false}, Case{0640, true}}) {
+    const fs::path file = path("layout.ini");
+    writeFile(file, "[A]\r\nx=1\r\n");
+    fs::create_hard_link(file, path("linked.ini"));
+    ASSERT_EQ(::chown(file.c_str(), otherUser, otherGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    EXPECT_EQ(writeProfileString(file, "A", "x", "2").ok(), c.written) << std::oct << c.mode;
+    EXPECT_EQ(readFile(file), c.written ? "[A]\r\nx=2\r\n" : "[A]\r\nx=1\r\n") << std::oct << c.mode;
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_uid, otherUser) << std::oct << c.mode;
+    EXPECT_EQ(after.st_gid, otherGroup) << std::oct << c.mode;
+    if (!c.written) {
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the hard link stays one file";
+      EXPECT_EQ(after.st_nlink, 2u);
+    }
+    EXPECT_TRUE(isWriteProtected(file) != c.written);
+    fs::remove(file);
+    fs::remove(path("linked.ini"));
+  }
+  EXPECT_FALSE(isWriteProtected(path("missing.ini")));
+}
+
 }  // namespace
 }  // namespace omr::platform

@@ -27,7 +27,8 @@ std::string describeFileError(const std::filesystem::path& file, int error);
 
 // Writes `bytes` to a temporary file beside `target`, syncs it and renames it over `target`.
 // Writing through a symbolic link replaces the file it points to; an existing file's permissions
-// are kept. On failure the temporary file is removed and `target` is untouched.
+// are kept, and its owner where the user may set it. On failure the temporary file is removed and
+// `target` is untouched.
 Status replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Text for people and spreadsheets: the lines converted to CP932 (characters it cannot hold

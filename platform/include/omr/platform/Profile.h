@@ -69,13 +69,19 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
 int readProfileInt(const std::filesystem::path& file, std::string_view section,
                    std::string_view key, int defaultValue);
 
+// An existing file that key writes leave alone: one the user may not write (access() refuses
+// it), or one without any write permission bit, which the superuser could write but its owner
+// made read-only on purpose.
+bool isWriteProtected(const std::filesystem::path& file);
+
 // Sets one key, keeping every other byte of the file as it was (line ends, comments, order,
 // other keys). Creates the file, the section (at the end) or the key (at the end of its section)
 // when missing; lines it adds end in CR LF. The file is replaced atomically (temporary file +
-// rename). Fails, leaving the file as it was, when a name or the value cannot be written in
-// CP932 or would break the line structure (an empty name, a line break or NUL anywhere, "]" in
-// the section, "=" in the key or a key starting with ";" or "["), or when the file cannot be
-// read or written.
+// rename) with its permissions and, where the user may set it, its owner. Fails, leaving the file
+// as it was, when a name or the value cannot be written in CP932 or would break the line
+// structure (an empty name, a line break or NUL anywhere, "]" in the section, "=" in the key or a
+// key starting with ";" or "["), when the file is write-protected, or when it cannot be read or
+// written.
 Status writeProfileString(const std::filesystem::path& file, std::string_view section,
                           std::string_view key, std::string_view value);
 
