@@ -100,12 +100,17 @@ std::string ReturnImageOptions::markPieces(const std::vector<int>& questions, st
         std::find_if(m_inputs.marks.begin(), m_inputs.marks.end(),
                      [&](const MarkDefinition& m) { return m.question == question; });
     if (entry == m_inputs.marks.end()) continue;
-    const auto index = static_cast<std::size_t>(question);
-    const std::string_view key =
-        question >= 0 && index < m_inputs.answerKeys.size() ? m_inputs.answerKeys[index] : "";
-    pieces += markPiece(side, key, mark, question + 1, entry->x, entry->y);
+    pieces += markPiece(side, answerKeyOf(question), mark, question + 1, entry->x, entry->y);
   }
   return pieces;
+}
+
+// A view of the stored key itself: a conditional that mixed the key with a literal would yield a
+// temporary string, and the view would outlive it.
+std::string_view ReturnImageOptions::answerKeyOf(int question) const {
+  const auto index = static_cast<std::size_t>(question);
+  if (question < 0 || index >= m_inputs.answerKeys.size()) return {};
+  return m_inputs.answerKeys[index];
 }
 
 std::string ReturnImageOptions::digitalPieces(const std::vector<std::string>& texts,

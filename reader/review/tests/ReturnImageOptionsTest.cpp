@@ -125,6 +125,22 @@ TEST(ReturnImageOptions, TwoSidedImagesGetTheirOwnQuestionsAndAreas) {
   EXPECT_NE(options.digitalPiece(ImageSide::Back, "", 1, 0, 0), "");
 }
 
+// Keys too long for a string's inline buffer live on the heap: each must reach the text whole,
+// and a question beyond the key row draws its mark alone.
+TEST(ReturnImageOptions, LongAnswerKeysArriveWhole) {
+  ReturnImageInputs inputs = smallLayout();
+  inputs.answerKeys = {"ア イ ウ エ オ カ", "1 2 3 4 5 6 7 8 9 10 11 12"};
+  inputs.marks.push_back({5, 0, 200, 600, 0});
+  SheetScore score;
+  score.correct = {0, 1, 5};
+  const std::string options =
+      ReturnImageOptions(everythingDrawn(), inputs).forImage(score, false, ImageSide::OneSided);
+  EXPECT_NE(options.find("-annotate +245+493 \"○アイウエオカ\" -annotate +-50+523 "
+                         "\"○123456789101112\" -annotate +50+625 \"○\" "),
+            std::string::npos)
+      << options;
+}
+
 TEST(ReturnImageOptions, AnswerKeysComeFromTheKeyRow) {
   TextGrid grid(5, 4);
   grid.setText(kAnswerKeyRow, 1, "A");

@@ -56,6 +56,7 @@ class ReturnImageOptions {
 
  private:
   std::string penOptions() const;
+  std::string_view answerKeyOf(int question) const;
   std::string markPieces(const std::vector<int>& questions, std::string_view mark,
                          ImageSide side) const;
   std::string digitalPieces(const std::vector<std::string>& texts, ImageSide side) const;
