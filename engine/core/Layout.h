@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "omr/layout/ReadLimits.h"
+
 namespace omr::engine {
 
 struct Point {
@@ -20,13 +22,10 @@ struct ImageArea {
   std::array<Point, 4> corners;
 };
 
-// Bounds that keep any layout file, however malformed, from making the engine allocate without
-// limit. MARK entries whose question or choice lies outside them are ignored. With at most
-// 10000 questions every result text stays within its 65536-byte working size.
-inline constexpr int kMaxQuestions = 10000;
-inline constexpr int kMaxChoices = 256;
-// The section reads use a buffer of this size; entries beyond it are not seen.
-inline constexpr std::size_t kSectionBufferSize = 327630;
+// The limits of what is read (section buffer, question and choice bounds) are the format's.
+using layout::kMaxChoices;
+using layout::kMaxQuestions;
+using layout::kSectionBufferSize;
 
 struct Layout {
   // [ZEROMARK]

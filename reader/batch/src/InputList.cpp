@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "omr/reader/LayoutFileCheck.h"
 #include "omr/reader/PathNames.h"
 
 namespace omr::reader {
@@ -9,6 +10,14 @@ namespace {
 
 // Trimming removes blanks only, as the classic Trim does: a line feed stays part of an entry.
 bool isTrimmedBlank(char c) { return c == ' '; }
+
+// A layout file must be named, exist, and hold a layout the engine reads as it is written.
+std::optional<InputCheck> checkLayout(std::string_view layoutFile) {
+  auto problem = layoutFileProblem(layoutFile);
+  if (!problem) problem = layoutContentProblem(std::string(layoutFile));
+  if (!problem) return std::nullopt;
+  return InputCheck{std::move(*problem)};
+}
 
 std::string lower(std::string text) {
   for (char& c : text) {
@@ -48,12 +57,7 @@ std::vector<std::string> splitImageList(std::string_view text, const std::functi
 
 std::optional<InputCheck> checkRunInputs(std::string_view imageListText, std::string_view layoutFile) {
   if (trimmed(imageListText).empty()) return InputCheck{"スキャン画像ファイルを指定してください"};
-  if (trimmed(layoutFile).empty()) return InputCheck{"マーク情報ファイルを指定してください"};
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(std::string(layoutFile), error)) {
-    return InputCheck{"マーク情報ファイルが存在しません：" + std::string(layoutFile)};
-  }
-  return std::nullopt;
+  return checkLayout(layoutFile);
 }
 
 std::optional<InputCheck> checkInputFiles(const std::vector<std::string>& files) {
