@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <set>
 #include <system_error>
 
-#include "FolderListing.h"
+#include "OutputChecks.h"
+#include "PendingOutput.h"
 #include "PlainPaths.h"
 #include "omr/platform/Process.h"
 #include "omr/reader/ToolArguments.h"
@@ -21,24 +21,12 @@ constexpr std::string_view kMagickConfigVariable = "MAGICK_CONFIGURE_PATH";
 constexpr std::string_view kTypeMapFile = "type.xml";
 constexpr std::string_view kMagickConfigSubFolder = "imagemagick";
 
-// What the PDF binder takes from a folder, by lower-case extension.
-const std::set<std::string, std::less<>> kBindableExtensions = {".jpg", ".jpeg", ".png", ".gif",
-                                                                ".bmp", ".tif",  ".tiff"};
-
 // Our folder first; a path the user set for the converter still counts after it.
 std::string magickConfigPath(const fs::path& folder) {
   const char* existing = std::getenv(std::string(kMagickConfigVariable).c_str());
   std::string value = folder.string();
   if (existing != nullptr && *existing != '\0') value += std::string(":") + existing;
   return value;
-}
-
-std::vector<fs::path> bindableImagesIn(const fs::path& folder) {
-  std::vector<fs::path> images;
-  for (const fs::path& file : filesDirectlyIn(folder)) {
-    if (kBindableExtensions.contains(asciiLower(file.extension().string()))) images.push_back(file);
-  }
-  return images;
 }
 
 }  // namespace
@@ -84,66 +72,91 @@ ImageTools::Outcome ImageTools::run(const std::string& commandLine, bool convert
   return {Ended::Exited, process->exitCode()};
 }
 
-void ImageTools::reportExit(const Outcome& outcome, StatusLine line) {
-  if (outcome.ended != Ended::Exited) return;
-  m_prompts.setStatus(line, outcome.exitCode == 0 ? kConvertedStatus : kConversionFailedStatus);
+bool ImageTools::reportExit(const Outcome& outcome, StatusLine line) {
+  if (outcome.ended == Ended::Exited) {
+    m_prompts.setStatus(line, outcome.exitCode == 0 ? kConvertedStatus : kConversionFailedStatus);
+  }
+  return outcome.ended != Ended::NotStarted;
+}
+
+platform::Status ImageTools::finished(const Outcome& outcome, std::string_view tool) const {
+  const std::string name(tool);
+  switch (outcome.ended) {
+    case Ended::NotStarted:
+      return platform::Error{"the " + name + " could not be started: " + m_lastStartError};
+    case Ended::Running:
+      return platform::Error{"the " + name + " was still running after " +
+                             std::to_string(m_setup.waitLimit.count()) + " ms"};
+    case Ended::Exited:
+      break;
+  }
+  if (outcome.exitCode != 0)
+    return platform::Error{"the " + name + " failed (exit code " +
+                           std::to_string(outcome.exitCode) + ")"};
+  return platform::success();
 }
 
 // A converter still running after the wait keeps its stand-in target: nothing is delivered.
-bool ImageTools::runConverter(const fs::path& src, const fs::path& dst, StatusLine line,
-                              const ConverterCommand& command) {
+ImageTools::Outcome ImageTools::runConverter(const fs::path& src, const fs::path& dst,
+                                             StatusLine line, const ConverterCommand& command) {
   m_prompts.setStatus(line, std::string(kConvertingStatus) + src.string());
   PlainPaths paths(src, dst);
   const Outcome outcome = run(command(paths.source(), paths.target()), true);
-  if (outcome.ended == Ended::NotStarted) return false;
   if (outcome.ended == Ended::Exited) paths.deliver();
-  reportExit(outcome, line);
-  return true;
+  return outcome;
 }
 
 bool ImageTools::changeFormat(const fs::path& src, const fs::path& dst, StatusLine line) {
-  return runConverter(src, dst, line, [&](const fs::path& in, const fs::path& out) {
+  const Outcome outcome = runConverter(src, dst, line, [&](const fs::path& in, const fs::path& out) {
     return m_commands.formatChange(in, out);
   });
+  return reportExit(outcome, line);
 }
 
 bool ImageTools::changeFormatRotated(std::string_view angle, const fs::path& src,
                                      const fs::path& dst, StatusLine line) {
-  return runConverter(src, dst, line, [&](const fs::path& in, const fs::path& out) {
+  const Outcome outcome = runConverter(src, dst, line, [&](const fs::path& in, const fs::path& out) {
     return m_commands.rotatedFormatChange(angle, in, out);
   });
+  return reportExit(outcome, line);
 }
 
 bool ImageTools::rotateJpeg(std::string_view angle, const fs::path& src, const fs::path& dst,
                             StatusLine line) {
-  return runConverter(src, dst, line, [&](const fs::path& in, const fs::path& out) {
+  const Outcome outcome = runConverter(src, dst, line, [&](const fs::path& in, const fs::path& out) {
     return m_commands.jpegRotation(angle, in, out);
   });
+  return reportExit(outcome, line);
 }
 
-bool ImageTools::convertWithOptions(std::string_view options, const fs::path& src,
-                                    const fs::path& dst, StatusLine line) {
-  return runConverter(src, dst, line, [&](const fs::path& in, const fs::path& out) {
-    return m_commands.converterWithOptions(options, in, out);
-  });
+platform::Status ImageTools::convertWithOptions(std::string_view options, const fs::path& src,
+                                                const fs::path& dst, StatusLine line) {
+  auto pending = PendingOutput::beside(dst);
+  if (!pending) return pending.error();
+  const Outcome outcome =
+      runConverter(src, pending->path(), line, [&](const fs::path& in, const fs::path& out) {
+        return m_commands.converterWithOptions(options, in, out);
+      });
+  platform::Status made = finished(outcome, "converter");
+  if (made) made = pending->keep(checkWholeImage);
+  if (outcome.ended == Ended::Exited)
+    m_prompts.setStatus(line, made ? kConvertedStatus : kConversionFailedStatus);
+  return made;
 }
 
 bool ImageTools::extractPdfImages(const fs::path& pdf, const fs::path& prefix) {
   m_prompts.setStatus(StatusLine::Main, std::string(kExtractingStatus) + pdf.string());
-  const Outcome outcome = run(m_commands.pdfExtraction(pdf, prefix), false);
-  if (outcome.ended == Ended::NotStarted) return false;
-  reportExit(outcome, StatusLine::Main);
-  return true;
+  return reportExit(run(m_commands.pdfExtraction(pdf, prefix), false), StatusLine::Main);
 }
 
-std::string ImageTools::folderToPdf(const fs::path& firstImage, std::string_view name,
-                                    double scalePercent, int scanDpi) {
-  const fs::path folder = firstImage.parent_path();
-  const fs::path pdf = folder / (fs::path(name).filename().string() + ".pdf");
+platform::Status ImageTools::bindPdf(const std::vector<fs::path>& images, const fs::path& pdf,
+                                     double scalePercent, int scanDpi) {
+  auto pending = PendingOutput::beside(pdf);
+  if (!pending) return pending.error();
   const auto command =
-      m_commands.imagesToPdf(bindableImagesIn(folder), pdf, pdfDensity(scalePercent, scanDpi));
-  if (run(command, false).ended == Ended::NotStarted) return {};
-  return pdf.string();
+      m_commands.imagesToPdf(images, pending->path(), pdfDensity(scalePercent, scanDpi));
+  if (platform::Status bound = finished(run(command, false), "PDF binder"); !bound) return bound;
+  return pending->keep(checkWholePdf);
 }
 
 bool ImageTools::imageToPdf(const fs::path& src, const fs::path& dst, double scalePercent,

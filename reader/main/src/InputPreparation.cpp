@@ -1,8 +1,11 @@
 #include "omr/reader/InputPreparation.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "FolderListing.h"
@@ -14,61 +17,107 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file name holds `marker` in lower case and `stem` + "-" as written.
-bool belongsTo(const fs::path& file, std::string_view marker, const std::string& stemDash) {
-  const std::string name = file.filename().string();
-  return asciiLower(name).find(marker) != std::string::npos &&
-         name.find(stemDash) != std::string::npos;
-}
-
-// Once the converted file exists beside its source, the source goes. A target that is the
-// source itself ("x.pbm.jpg" stays "x.pbm.jpg") is never removed.
+// Once the converted file exists beside its source, the source goes.
 void removeWhenReplaced(const fs::path& source, const fs::path& target) {
   std::error_code error;
   if (source == target || !fs::exists(source, error) || !fs::exists(target, error)) return;
   fs::remove(source, error);
 }
 
+bool hasExtension(const fs::path& file, std::string_view extension) {
+  return asciiLower(file.extension().string()) == extension;
+}
+
+// A hidden folder of our own inside the output folder, removed with whatever is left in it.
+// Inside it the extractor's pages cannot mix with the user's files, and they reach the output
+// folder by a rename on the same file system.
+class PrivateFolder {
+ public:
+  explicit PrivateFolder(const fs::path& parent) {
+    std::string pattern = (parent / ".omr-pdf-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  ~PrivateFolder() {
+    std::error_code error;
+    if (!m_path.empty()) fs::remove_all(m_path, error);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  const fs::path& path() const { return m_path; }  // empty when it could not be made
+
+ private:
+  fs::path m_path;
+};
+
+// One PDF's pages: extracted into a private folder, raw pages converted to JPEG and turned there,
+// then moved into the output folder. Only these pages are converted, moved and listed; nothing
+// else in the output folder is touched.
 class PdfConversion {
  public:
   PdfConversion(PreparationContext& context, const fs::path& outputFolder)
       : m_c(context), m_folder(outputFolder) {}
 
   bool convert(const fs::path& pdf) {
-    const std::string stem = pdf.stem().string();
-    const std::string stemDash = stem + "-";
-    if (!m_c.tools.extractPdfImages(pdf, m_folder / stem)) return false;
-    for (const std::string_view raw : {std::string_view(".pbm"), std::string_view(".ppm")}) {
-      if (!convertRaw(raw, stemDash)) return false;
-    }
-    return listJpegs(stemDash);
+    const PrivateFolder work(m_folder);
+    if (work.path().empty()) return false;
+    const bool converted = extract(pdf, work.path()) && convertRaw(work.path()) &&
+                           turnJpegs(work.path());
+    // What was made stays, as it did when a tool stopped the work; only a finished PDF is listed.
+    const std::vector<fs::path> moved = moveInto(work.path());
+    if (converted) appendToImageList(m_c.settings, listed(moved));
+    return converted;
   }
 
  private:
-  bool convertRaw(std::string_view marker, const std::string& stemDash) {
-    for (const fs::path& file : filesDirectlyIn(m_folder)) {
-      if (!belongsTo(file, marker, stemDash)) continue;
-      const fs::path jpeg = m_folder / (file.stem().string() + ".jpg");
-      if (!m_c.tools.changeFormat(file, jpeg)) return false;
-      removeWhenReplaced(file, jpeg);
+  bool extract(const fs::path& pdf, const fs::path& work) {
+    return m_c.tools.extractPdfImages(pdf, work / pdf.stem());
+  }
+
+  bool convertRaw(const fs::path& work) {
+    for (const std::string_view raw : {std::string_view(".pbm"), std::string_view(".ppm")}) {
+      for (const fs::path& file : filesDirectlyIn(work)) {
+        if (!hasExtension(file, raw)) continue;
+        const fs::path jpeg = work / (file.stem().string() + ".jpg");
+        if (!m_c.tools.changeFormat(file, jpeg)) return false;
+        removeWhenReplaced(file, jpeg);
+      }
     }
     return true;
   }
 
-  bool listJpegs(const std::string& stemDash) {
+  bool turnJpegs(const fs::path& work) {
     const std::string angle = m_c.settings.text(setting::kComboRotateAngle);
-    for (const fs::path& file : filesDirectlyIn(m_folder)) {
-      if (!belongsTo(file, ".jpg", stemDash)) continue;
-      if (angle == kNoRotation) {
-        appendToImageList(m_c.settings, {file.string()});
-        continue;
-      }
-      const fs::path turned = m_folder / (file.stem().string() + ".jpeg");
+    if (angle == kNoRotation) return true;
+    for (const fs::path& file : filesDirectlyIn(work)) {
+      if (!hasExtension(file, ".jpg")) continue;
+      const fs::path turned = work / (file.stem().string() + ".jpeg");
       if (!m_c.tools.changeFormatRotated(angle, file, turned)) return false;
       removeWhenReplaced(file, turned);
-      appendToImageList(m_c.settings, {turned.string()});
     }
     return true;
+  }
+
+  // Every page in the work folder, under its own name in the output folder, in name order.
+  std::vector<fs::path> moveInto(const fs::path& work) {
+    std::vector<fs::path> moved;
+    for (const fs::path& file : filesDirectlyIn(work)) {
+      const fs::path target = m_folder / file.filename();
+      std::error_code error;
+      fs::rename(file, target, error);
+      if (!error) moved.push_back(target);
+    }
+    return moved;
+  }
+
+  // The JPEG pages, or their turned ".jpeg" copies when a rotation is set.
+  std::vector<std::string> listed(const std::vector<fs::path>& pages) const {
+    const bool turned = m_c.settings.text(setting::kComboRotateAngle) != kNoRotation;
+    std::vector<std::string> images;
+    for (const fs::path& page : pages) {
+      if (hasExtension(page, turned ? ".jpeg" : ".jpg")) images.push_back(page.string());
+    }
+    return images;
   }
 
   PreparationContext& m_c;

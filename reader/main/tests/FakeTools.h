@@ -17,12 +17,18 @@ namespace omr::reader::testing {
 class FakeTools {
  public:
   // The converter copies its second-to-last argument to its last; the extractor makes nothing;
-  // the binder writes a small file at the path after "-o".
+  // the binder writes the smallest file that passes for a whole PDF at the path after "-o".
   FakeTools() {
-    setTool("convert", R"(eval "src=\${$(($# - 1))}"; eval "dst=\${$#}"; cp "$src" "$dst")");
+    setTool("convert", kCopyingConverter);
     setTool("pdfimages", "true");
-    setTool("img2pdf", R"(while [ $# -gt 0 ]; do [ "$1" = -o ] && echo pdf > "$2"; shift; done)");
+    setTool("img2pdf", std::string(kPdfTarget) + "printf '%%PDF-1.4\\n%%%%EOF\\n' > \"$pdf\"");
   }
+  // Shell text that sets $src and $dst to the converter's last two arguments.
+  static constexpr const char* kConverterPaths = R"(eval "src=\${$(($# - 1))}"; eval "dst=\${$#}"; )";
+  static inline const std::string kCopyingConverter = std::string(kConverterPaths) + R"(cp "$src" "$dst")";
+  // Shell text that sets $pdf to the binder's path after "-o".
+  static constexpr const char* kPdfTarget =
+      R"(for a in "$@"; do [ "$prev" = -o ] && pdf=$a; prev=$a; done; )";
 
   const std::filesystem::path& programFolder() const { return m_dir.path(); }
   std::filesystem::path folder(const std::string& name) const {

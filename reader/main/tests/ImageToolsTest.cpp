@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "FakeTools.h"
+#include "omr/imaging/Encode.h"
 #include "omr/reader/ImageTools.h"
 #include "omr/reader/ToolArguments.h"
 #include "testing/ScriptedPrompts.h"
@@ -63,7 +65,7 @@ TEST_F(ImageToolsTest, AToolThatCannotStartGivesFalseAndKeepsTheProcessingText) 
   EXPECT_FALSE(broken.lastStartError().empty());
   EXPECT_FALSE(broken.extractPdfImages("/in/x.pdf", "/out/x"));
   EXPECT_THAT(m_prompts.mainStatus, ElementsAre("処理中.../in/x.pdf"));
-  EXPECT_EQ(broken.folderToPdf(src, "result", 30, 300), "");
+  EXPECT_FALSE(broken.bindPdf({src}, "/tmp/never.pdf", 30, 300));
   EXPECT_FALSE(broken.imageToPdf(src, "/tmp/never.pdf", 30, 300));
 }
 
@@ -107,19 +109,80 @@ TEST_F(ImageToolsTest, HostileNamesReachTheToolsAsOneArgumentEach) {
                                               (src.parent_path() / hostile).string()));
 }
 
-TEST_F(ImageToolsTest, FolderToPdfBindsTheFolderImagesByNameIntoTheNamedFile) {
+TEST_F(ImageToolsTest, BindPdfBindsTheGivenImagesInTheirOrder) {
   const fs::path folder = m_fake.folder("returned");
-  for (const char* name : {"b.jpg", "a.JPG", "c.png", "notes.txt", "old.pdf"}) {
-    std::ofstream(folder / name) << "x";
-  }
-  fs::create_directories(folder / "sub.jpg");
-  const std::string pdf = tools().folderToPdf(folder / "b.jpg", "/results/期末-採点", 30, 400);
-  EXPECT_EQ(pdf, (folder / "期末-採点.pdf").string());
+  const std::vector<fs::path> images = {scan("b.jpg"), scan("a.JPG")};
+  std::ofstream(folder / "old.jpg") << "last run's";
+  const fs::path pdf = folder / "期末-採点.pdf";
+  ASSERT_TRUE(tools().bindPdf(images, pdf, 30, 400));
   const auto calls = m_fake.calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_THAT(calls[0].arguments,
-              ElementsAre("-s", "120dpi", "-o", pdf, (folder / "a.JPG").string(),
-                          (folder / "b.jpg").string(), (folder / "c.png").string()));
+  ASSERT_EQ(calls[0].arguments.size(), 6u);
+  EXPECT_THAT(std::vector(calls[0].arguments.begin(), calls[0].arguments.begin() + 3),
+              ElementsAre("-s", "120dpi", "-o"));
+  EXPECT_EQ(fs::path(calls[0].arguments[3]).parent_path(), folder) << "written beside the PDF";
+  EXPECT_THAT(std::vector(calls[0].arguments.begin() + 4, calls[0].arguments.end()),
+              ElementsAre(images[0].string(), images[1].string()));
+  EXPECT_EQ(omr::testing::TempDir::read(pdf), "%PDF-1.4\n%%EOF\n");
+}
+
+// Files in `folder` that are not in `kept`: what a tool run left behind.
+std::vector<std::string> strayFilesIn(const fs::path& folder, std::vector<std::string> kept) {
+  std::vector<std::string> stray;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (std::find(kept.begin(), kept.end(), name) == kept.end()) stray.push_back(name);
+  }
+  return stray;
+}
+
+// A full disk or a killed tool cuts the file short, and some tools still exit with 0: a result
+// takes its name only when the tool succeeded and the file is whole. The file there before stays.
+TEST_F(ImageToolsTest, AConvertedImageOrPdfIsKeptOnlyWhenTheToolSucceededAndItIsWhole) {
+  struct Case {
+    std::string tool;  // shell text after the paths are set
+    bool kept;
+  };
+  const std::string pdfBody = "printf '%%PDF-1.4\\n%%%%EOF\\n' > \"$pdf\"";
+  const Case converters[] = {
+      {R"(cp "$src" "$dst")", true},
+      {R"(cp "$src" "$dst"; exit 1)", false},
+      {R"(head -c $(($(wc -c < "$src") / 2)) "$src" > "$dst")", false},
+      {R"(: > "$dst")", false},
+      {"true", false},
+  };
+  const Case binders[] = {
+      {pdfBody, true},
+      {pdfBody + "; exit 1", false},
+      {"printf '%%PDF-1.4\\n1 0 obj' > \"$pdf\"", false},
+      {": > \"$pdf\"", false},
+      {"printf 'not a PDF %%%%EOF' > \"$pdf\"", false},
+  };
+  const fs::path folder = m_fake.folder("out");
+  const fs::path src = m_fake.folder("scans") / "scan.jpg";
+  imaging::RgbImage image(64, 48, 200);
+  ASSERT_TRUE(imaging::writeJpeg(src, image.view(), 90));
+  for (const Case& c : converters) {
+    std::ofstream(folder / "drawn.jpg") << "before";
+    m_fake.setTool("convert", FakeTools::kConverterPaths + c.tool);
+    const platform::Status made =
+        tools().convertWithOptions(" -x ", src, folder / "drawn.jpg", StatusLine::ResultPanel);
+    EXPECT_EQ(made.ok(), c.kept) << c.tool;
+    EXPECT_TRUE(made || !made.error().message.empty()) << c.tool;
+    EXPECT_EQ(omr::testing::TempDir::read(folder / "drawn.jpg") == "before", !c.kept) << c.tool;
+    EXPECT_EQ(m_prompts.resultPanelStatus.back(),
+              c.kept ? "変換が正常終了しました。" : "変換に失敗しました。")
+        << c.tool;
+    EXPECT_THAT(strayFilesIn(folder, {"drawn.jpg"}), ::testing::IsEmpty()) << c.tool;
+  }
+  for (const Case& c : binders) {
+    std::ofstream(folder / "all.pdf") << "before";
+    m_fake.setTool("img2pdf", FakeTools::kPdfTarget + c.tool);
+    const platform::Status bound = tools().bindPdf({src}, folder / "all.pdf", 30, 300);
+    EXPECT_EQ(bound.ok(), c.kept) << c.tool;
+    EXPECT_EQ(omr::testing::TempDir::read(folder / "all.pdf") == "before", !c.kept) << c.tool;
+    EXPECT_THAT(strayFilesIn(folder, {"drawn.jpg", "all.pdf"}), ::testing::IsEmpty()) << c.tool;
+  }
 }
 
 TEST(ScalePercent, LeadingNumberOrTheDefault) {

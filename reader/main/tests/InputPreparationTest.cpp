@@ -59,14 +59,23 @@ class InputPreparationTest : public ::testing::Test {
   fs::path m_in = m_fake.folder("in");
 };
 
-TEST_F(InputPreparationTest, PdfImagesBecomeJpegsInTheList) {
-  file(m_out, "b-000.jpg");   // another PDF's image stays out
-  file(m_out, "data-7.jpg");  // holds "a-": taken along, as the name test is a plain search
+// Only the PDF's own pages are converted, moved and listed: the user's files in the output
+// folder stay as they were, even those whose names look like pages.
+TEST_F(InputPreparationTest, PdfImagesBecomeJpegsInTheListAndNothingElseIsTouched) {
+  file(m_out, "b-000.jpg");
+  file(m_out, "data-7.jpg");    // holds "a-"
+  file(m_out, "mydata-1.pbm");  // holds "a-" and is a raw page's kind
+  file(m_out, "a-000.jpg");     // a page of an earlier run of the same PDF: replaced
   ASSERT_TRUE(convertPdfFiles(m_context, {file(m_in, "a.pdf")}, m_out.string()));
-  EXPECT_EQ(imageList(), lines({m_out / "a-000.jpg", m_out / "a-001.jpg", m_out / "a-002.jpg",
-                                m_out / "data-7.jpg"}));
-  EXPECT_THAT(fileNamesIn(m_out),
-              ElementsAre("a-000.jpg", "a-001.jpg", "a-002.jpg", "b-000.jpg", "data-7.jpg"));
+  EXPECT_EQ(imageList(), lines({m_out / "a-000.jpg", m_out / "a-001.jpg", m_out / "a-002.jpg"}));
+  EXPECT_THAT(fileNamesIn(m_out), ElementsAre("a-000.jpg", "a-001.jpg", "a-002.jpg", "b-000.jpg",
+                                              "data-7.jpg", "mydata-1.pbm"));
+  EXPECT_EQ(omr::testing::TempDir::read(m_out / "mydata-1.pbm"), "mydata-1.pbm");
+  EXPECT_EQ(omr::testing::TempDir::read(m_out / "a-000.jpg"), "img\n");
+  const auto calls = m_fake.calls();
+  ASSERT_EQ(calls.size(), 3u);  // extraction, then the .pbm and the .ppm page
+  EXPECT_EQ(fs::path(calls[1].arguments[0]).filename(), "a-001.pbm");
+  EXPECT_EQ(fs::path(calls[2].arguments[0]).filename(), "a-000.ppm");
   EXPECT_EQ(m_prompts.mainStatus.back(), "変換が正常終了しました。");
 }
 
@@ -77,10 +86,14 @@ TEST_F(InputPreparationTest, PdfImagesAreTurnedIntoJpegFilesWhenARotationIsSet) 
   EXPECT_THAT(fileNamesIn(m_out), ElementsAre("a-000.jpeg", "a-001.jpeg", "a-002.jpeg"));
   const auto calls = m_fake.calls();
   ASSERT_EQ(calls.size(), 6u);  // extraction, .pbm, .ppm, three rotations
-  EXPECT_THAT(calls[1].arguments,
-              ElementsAre((m_out / "a-001.pbm").string(), (m_out / "a-001.jpg").string()));
-  EXPECT_THAT(calls[3].arguments, ElementsAre("-rotate", "90", (m_out / "a-000.jpg").string(),
-                                              (m_out / "a-000.jpeg").string()));
+  // Everything happens in a private folder inside the output folder, removed afterwards.
+  const fs::path work = fs::path(calls[0].arguments[3]).parent_path();
+  EXPECT_EQ(work.parent_path(), m_out);
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_THAT(calls[1].arguments, ElementsAre((work / "a-001.pbm").string(),
+                                              (work / "a-001.jpg").string()));
+  EXPECT_THAT(calls[3].arguments, ElementsAre("-rotate", "90", (work / "a-000.jpg").string(),
+                                              (work / "a-000.jpeg").string()));
 }
 
 TEST_F(InputPreparationTest, AConversionThatFailsKeepsItsSourceButTheStepsGoOn) {

@@ -102,14 +102,13 @@ TEST_F(RealToolsTest, APdfOfTwoScansComesBackAsTwoJpegsInTheList) {
   const fs::path sheets = m_dir / "sheets";
   const fs::path first = scan(sheets, "a", 1);
   const fs::path second = scan(sheets, "b", 2);
-  for (const auto& layout : {sheets / "a.ini", sheets / "b.ini"}) fs::remove(layout);
-  const std::string pdf = m_tools.folderToPdf(first, "exam", 100, 100);
-  ASSERT_EQ(pdf, (sheets / "exam.pdf").string());
-  ASSERT_TRUE(fs::exists(pdf));
+  const fs::path pdf = sheets / "exam.pdf";
+  const platform::Status bound = m_tools.bindPdf({first, second}, pdf, 100, 100);
+  ASSERT_TRUE(bound) << bound.error().message;
 
   const fs::path out = m_dir / "jpeg";
   fs::create_directories(out);
-  ASSERT_TRUE(convertPdfFiles(m_context, {pdf}, out.string()));
+  ASSERT_TRUE(convertPdfFiles(m_context, {pdf.string()}, out.string()));
   EXPECT_EQ(m_settings.text(setting::kTxtSource),
             (out / "exam-000.jpg").string() + "\r\n" + (out / "exam-001.jpg").string() + "\r\n");
   // The binder embeds JPEG data unchanged, and the extractor gives it back as it is.

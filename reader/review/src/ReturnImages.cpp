@@ -12,8 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kPdfExtension = ".pdf";
-
 // The hidden rotation flag of a sheet row: 1 when the sheet was scanned upside down.
 bool isRotated(const TextGrid& grid, int row) {
   return parseWholeNumber(grid.text(row, grid.cols() - 2)) == 1;
@@ -36,34 +34,55 @@ ImageSide sideOf(bool twoSided, std::size_t imageOfSheet) {
   return imageOfSheet == 0 ? ImageSide::Front : ImageSide::Back;
 }
 
-// Every image file in the folder goes into the PDF; an old PDF of the same name is removed
+// Exactly this run's return images, in input order; an old PDF of the same name is removed
 // first, so that a binder that fails leaves no outdated one to be taken for the new.
-std::string bindPdf(ReturnImagesContext& context, const ReturnImagesMade& made,
-                    std::string_view baseName, double scalePercent) {
+void bindPdf(ReturnImagesContext& context, ReturnImagesMade& made, std::string_view baseName,
+             double scalePercent) {
   context.prompts.setStatus(StatusLine::Main, kReturnPdfStatus);
-  const auto first = std::find_if(made.images.begin(), made.images.end(),
-                                  [](const std::string& image) { return !image.empty(); });
-  if (first == made.images.end()) return {};
+  std::vector<fs::path> images;
+  for (const std::string& image : made.images) {
+    if (!image.empty()) images.emplace_back(image);
+  }
+  const fs::path pdf = made.folder / (fs::path(baseName).filename().string() + ".pdf");
+  if (images.empty()) {
+    made.problems.push_back(pdf.string() + ": no return image to bind");
+    return;
+  }
   std::error_code error;
-  fs::remove(made.folder / (std::string(baseName) + std::string(kPdfExtension)), error);
-  const std::string pdf =
-      context.tools.folderToPdf(*first, baseName, scalePercent, context.run.scanDpi);
-  return !pdf.empty() && fs::is_regular_file(pdf, error) ? pdf : std::string();
+  fs::remove(pdf, error);
+  const platform::Status bound =
+      context.tools.bindPdf(images, pdf, scalePercent, context.run.scanDpi);
+  if (bound) {
+    made.pdf = pdf.string();
+  } else {
+    made.problems.push_back(pdf.string() + ": " + bound.error().message);
+  }
+}
+
+// One line for the user about every image or PDF that was not made.
+void reportProblems(UserPrompts& prompts, const ReturnImagesMade& made) {
+  if (made.problems.empty()) return;
+  std::string text(kReturnImagesFailedMessage);
+  for (const std::string& problem : made.problems) text += "\r\n" + problem;
+  prompts.warn(text);
 }
 
 }  // namespace
 
-std::string makeReturnImage(ImageTools& tools, const std::string& options, const fs::path& scan,
-                            const fs::path& folder) {
+platform::Result<std::string> makeReturnImage(ImageTools& tools, const std::string& options,
+                                              const fs::path& scan, const fs::path& folder) {
   const fs::path stem = scan.stem();
-  if (stem.empty()) return {};
+  if (stem.empty()) return platform::Error{"no scanned image for this sheet"};
   const fs::path output = folder / (stem.string() + std::string(kReturnImageExtension));
   std::error_code error;
-  if (fs::equivalent(scan, output, error)) return {};
+  if (fs::equivalent(scan, output, error))
+    return platform::Error{"the scan itself lies in the output folder under that name"};
   // Last time's image must not pass for this one when the converter fails.
   fs::remove(output, error);
-  if (!tools.convertWithOptions(options, scan, output, StatusLine::ResultPanel)) return {};
-  return fs::is_regular_file(output, error) ? output.string() : std::string();
+  const platform::Status made =
+      tools.convertWithOptions(options, scan, output, StatusLine::ResultPanel);
+  if (!made) return made.error();
+  return output.string();
 }
 
 ReturnImagesMade makeReturnImages(ReturnImagesContext& context, const fs::path& scoreFolder,
@@ -85,11 +104,17 @@ ReturnImagesMade makeReturnImages(ReturnImagesContext& context, const fs::path& 
       const fs::path scan = input < inputs.size() ? fs::path(inputs[input]) : fs::path();
       const std::string text =
           options.forImage(sheets[sheet], rotated, sideOf(context.run.twoSided, image));
-      made.images.push_back(makeReturnImage(context.tools, text, scan, made.folder));
+      const auto returned = makeReturnImage(context.tools, text, scan, made.folder);
+      made.images.push_back(returned ? *returned : std::string());
+      if (!returned) {
+        const std::string what = scan.empty() ? "sheet " + std::to_string(sheet + 1) : scan.string();
+        made.problems.push_back(what + ": " + returned.error().message);
+      }
       context.prompts.processPendingEvents();
     }
   }
-  made.pdf = bindPdf(context, made, baseName, style.scalePercent);
+  bindPdf(context, made, baseName, style.scalePercent);
+  reportProblems(context.prompts, made);
   made.openRenaming = context.settings.isChecked(setting::kChkFeedbackRename);
   return made;
 }

@@ -5,10 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "DrawnTable.h"
 #include "FakeTools.h"
+#include "omr/imaging/Encode.h"
 #include "omr/reader/ReturnImages.h"
 #include "omr/reader/SettingNames.h"
 #include "testing/ScriptedPrompts.h"
@@ -39,6 +41,20 @@ ResultTables scoredTable() {
   return tables;
 }
 
+// The images a binder call was given: the arguments after the output file.
+Arguments boundImages(const FakeTools::Call& call) {
+  const auto output = std::find(call.arguments.begin(), call.arguments.end(), "-o");
+  if (output == call.arguments.end() || output + 1 == call.arguments.end()) return {};
+  return Arguments(output + 2, call.arguments.end());
+}
+
+std::vector<std::string> fileNamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class ReturnImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,9 +66,12 @@ class ReturnImagesTest : public ::testing::Test {
     m_layout = m_fake.folder("layout") / "sheet.ini";
     std::ofstream(m_layout) << "[FEEDBACK]\r\nSCORE_X=631\r\nSCORE_Y=375\r\n";
   }
+  // A small real JPEG (whatever the name says): the stand-in converter copies it, and the copy
+  // must decode whole to count as made.
   fs::path scan(const std::string& name) {
     const auto path = m_fake.folder("scans") / name;
-    std::ofstream(path) << name;
+    const imaging::RgbImage image(40, 30, static_cast<std::uint8_t>(name.size() * 10));
+    EXPECT_TRUE(imaging::writeJpeg(path, image.view(), 90));
     return path;
   }
   ReturnImagesMade make(const std::vector<fs::path>& scans, bool twoSided = false) {
@@ -85,7 +104,9 @@ TEST_F(ReturnImagesTest, OneImagePerScanAndOnePdfOfThemAll) {
   EXPECT_THAT(made.images, ElementsAre((folder / "s1.jpg").string(), (folder / "s2.jpg").string()));
   EXPECT_EQ(made.pdf, (folder / "exam.pdf").string());
   EXPECT_TRUE(made.openRenaming);
-  EXPECT_EQ(omr::testing::TempDir::read(folder / "s2.jpg"), "s2.bmp");
+  EXPECT_EQ(omr::testing::TempDir::read(folder / "s2.jpg"), omr::testing::TempDir::read(s2));
+  EXPECT_THAT(made.problems, ::testing::IsEmpty());
+  EXPECT_THAT(m_prompts.messages, ::testing::IsEmpty());
 
   const auto calls = m_fake.calls();
   ASSERT_EQ(calls.size(), 3u);
@@ -100,13 +121,17 @@ TEST_F(ReturnImagesTest, OneImagePerScanAndOnePdfOfThemAll) {
     first.push_back(argument);
   }
   first.push_back(s1.string());
-  first.push_back((folder / "s1.jpg").string());
-  EXPECT_EQ(calls[0].arguments, first);
+  // The converter writes beside the return image; only a whole image takes the name.
+  const fs::path written = calls[0].arguments.back();
+  EXPECT_EQ(written.parent_path(), folder);
+  EXPECT_EQ(written.extension(), ".jpg");
+  EXPECT_EQ(Arguments(calls[0].arguments.begin(), calls[0].arguments.end() - 1), first);
   EXPECT_THAT(Arguments(calls[1].arguments.begin(), calls[1].arguments.begin() + 3),
               ElementsAre("-rotate", "+180", "-stroke"));
   EXPECT_EQ(calls[2].tool, "img2pdf");
-  EXPECT_THAT(calls[2].arguments,
-              ElementsAre("-s", "90dpi", "-o", made.pdf, made.images[0], made.images[1]));
+  EXPECT_THAT(boundImages(calls[2]), ElementsAre(made.images[0], made.images[1]));
+  EXPECT_THAT(Arguments(calls[2].arguments.begin(), calls[2].arguments.begin() + 3),
+              ElementsAre("-s", "90dpi", "-o"));
 
   EXPECT_THAT(m_prompts.resultPanelStatus,
               ElementsAre("処理中：" + s1.string(), "変換が正常終了しました。",
@@ -146,6 +171,44 @@ TEST_F(ReturnImagesTest, AFailedConversionLeavesNoImageAndNoPdf) {
   EXPECT_THAT(m_prompts.resultPanelStatus,
               ElementsAre("処理中：" + s1.string(), "変換に失敗しました。"));
   EXPECT_EQ(m_fake.calls().size(), 1u);
+  EXPECT_EQ(made.problems.size(), 3u) << "two images and the PDF";
+}
+
+// A full disk: the converter cuts the second image short yet exits with 0, and the binder
+// writes an empty PDF. Neither counts as made, nothing half-written is left under their names,
+// and one warning names both.
+TEST_F(ReturnImagesTest, CutShortImagesAndAnEmptyPdfAreNotMadeAndAreReported) {
+  const fs::path s1 = scan("s1.jpg");
+  const fs::path s2 = scan("s2.jpg");
+  m_fake.setTool("convert", std::string(FakeTools::kConverterPaths) +
+                                R"(case "$src" in *s2.jpg) head -c 100 "$src" > "$dst";; )"
+                                R"(*) cp "$src" "$dst";; esac)");
+  m_fake.setTool("img2pdf", std::string(FakeTools::kPdfTarget) + R"(: > "$pdf")");
+  const ReturnImagesMade made = make({s1, s2});
+  EXPECT_THAT(made.images, ElementsAre((made.folder / "s1.jpg").string(), ""));
+  EXPECT_EQ(made.pdf, "");
+  EXPECT_THAT(fileNamesIn(made.folder), ElementsAre("s1.jpg"));
+  EXPECT_EQ(m_prompts.resultPanelStatus.back(), "変換に失敗しました。");
+  ASSERT_EQ(made.problems.size(), 2u);
+  EXPECT_TRUE(made.problems[0].starts_with(s2.string() + ": ")) << made.problems[0];
+  EXPECT_TRUE(made.problems[1].starts_with((made.folder / "exam.pdf").string() + ": "))
+      << made.problems[1];
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_EQ(m_prompts.messages[0].text, "返却画像を作成できませんでした。\r\n" +
+                                            made.problems[0] + "\r\n" + made.problems[1]);
+}
+
+// The same base name again: the PDF holds this run's students only, not last run's images that
+// are still in the folder.
+TEST_F(ReturnImagesTest, ThePdfBindsExactlyThisRunsImagesInOrder) {
+  make({scan("s1.jpg"), scan("s2.jpg")});
+  m_tables.grid.removeRow(5);
+  const ReturnImagesMade made = make({scan("t1.jpg")});
+  EXPECT_THAT(fileNamesIn(made.folder), ElementsAre("exam.pdf", "s1.jpg", "s2.jpg", "t1.jpg"));
+  const auto calls = m_fake.calls();
+  ASSERT_EQ(calls.back().tool, "img2pdf");
+  EXPECT_THAT(boundImages(calls.back()), ElementsAre((made.folder / "t1.jpg").string()));
+  EXPECT_EQ(made.pdf, (made.folder / "exam.pdf").string());
 }
 
 TEST_F(ReturnImagesTest, AConverterThatCannotStartKeepsTheProcessingText) {

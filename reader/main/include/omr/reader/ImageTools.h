@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "omr/platform/Result.h"
 #include "omr/reader/ImageToolCommands.h"
 #include "omr/reader/UserPrompts.h"
 
@@ -58,18 +59,21 @@ class ImageTools {
   bool rotateJpeg(std::string_view angle, const std::filesystem::path& src,
                   const std::filesystem::path& dst, StatusLine line = StatusLine::Main);
   // `options` are converter options that end with a blank; texts in them must be quoted with
-  // quotedDrawingText (ToolArguments.h).
-  bool convertWithOptions(std::string_view options, const std::filesystem::path& src,
-                          const std::filesystem::path& dst, StatusLine line);
+  // quotedDrawingText (ToolArguments.h). The converter writes beside `dst` under a temporary
+  // name, and the file becomes `dst` only when the converter exited with 0 and the image decodes
+  // whole; otherwise nothing is left and the error says why. The status line ends with
+  // "変換が正常終了しました。" only for a kept image (no outcome while the tool still runs).
+  platform::Status convertWithOptions(std::string_view options, const std::filesystem::path& src,
+                                      const std::filesystem::path& dst, StatusLine line);
 
   // pdfimages -j: the status line shows "処理中..." + pdf, then the outcome.
   bool extractPdfImages(const std::filesystem::path& pdf, const std::filesystem::path& prefix);
 
-  // One PDF of the images in the folder of `firstImage` (every JPEG, PNG, GIF, BMP or TIFF file
-  // directly inside, by name), written into that folder as the file name of `name` + ".pdf".
-  // Returns its path; "" only when the binder could not be started. No status texts.
-  std::string folderToPdf(const std::filesystem::path& firstImage, std::string_view name,
-                          double scalePercent, int scanDpi);
+  // The images bound into one PDF at `pdf`, one page each in the given order. Like
+  // convertWithOptions the PDF takes its name only when the binder exited with 0 and the file
+  // is a whole PDF (its header and end-of-file marker); an error says why not. No status texts.
+  platform::Status bindPdf(const std::vector<std::filesystem::path>& images,
+                           const std::filesystem::path& pdf, double scalePercent, int scanDpi);
   // One image as a PDF; false only when the binder could not be started. No status texts.
   bool imageToPdf(const std::filesystem::path& src, const std::filesystem::path& dst,
                   double scalePercent, int scanDpi);
@@ -83,9 +87,11 @@ class ImageTools {
   Outcome run(const std::string& commandLine, bool converter);
   using ConverterCommand = std::function<std::string(const std::filesystem::path& source,
                                                      const std::filesystem::path& target)>;
-  bool runConverter(const std::filesystem::path& src, const std::filesystem::path& dst,
-                    StatusLine line, const ConverterCommand& command);
-  void reportExit(const Outcome& outcome, StatusLine line);
+  Outcome runConverter(const std::filesystem::path& src, const std::filesystem::path& dst,
+                       StatusLine line, const ConverterCommand& command);
+  bool reportExit(const Outcome& outcome, StatusLine line);
+  // Success only for a tool that exited with 0; else why not, naming the tool.
+  platform::Status finished(const Outcome& outcome, std::string_view tool) const;
 
   UserPrompts& m_prompts;
   ImageToolSetup m_setup;

@@ -23,14 +23,15 @@ struct PreparationContext {
   ImageTools& tools;
 };
 
-// For each PDF in the given order: its images are extracted into `outputFolder` as
-// "<base name>-NNN.jpg/.ppm/.pbm"; every ".pbm" and ".ppm" file there whose name holds
-// "<base name>-" becomes a ".jpg" file (the original removed once both exist); every ".jpg" file
-// whose name holds "<base name>-" is appended to the list, or, when ComboRotateAngle is not
-// "なし", turned into a ".jpeg" file (the ".jpg" removed once both exist) that is appended.
-// Names are matched in lower case for the extension only. False as soon as a tool cannot be
-// started; what was made stays, and the PDF in hand adds nothing. The main status line ends with
-// "変換が正常終了しました。" or "変換に失敗しました。".
+// For each PDF in the given order: its images are extracted into a private temporary folder
+// inside `outputFolder` as "<base name>-NNN.jpg/.ppm/.pbm"; there every ".pbm" and ".ppm" page
+// becomes a ".jpg" file (the original removed once both exist), and when ComboRotateAngle is not
+// "なし" every ".jpg" page is turned into a ".jpeg" file (the ".jpg" removed once both exist).
+// The pages then move into `outputFolder` under their own names (replacing files of exactly those
+// names) and the JPEG pages (".jpeg" when turned) are appended to the list in name order. Nothing
+// else in `outputFolder` is converted, removed or listed; the temporary folder is removed. False as
+// soon as a tool cannot be started; the pages made so far are moved but not listed. The main
+// status line ends with "変換が正常終了しました。" or "変換に失敗しました。".
 bool convertPdfFiles(PreparationContext& context, const std::vector<std::string>& pdfFiles,
                      const std::string& outputFolder);
 

@@ -2,7 +2,9 @@
 // Return images: after the score file is written (when chkFeedbackValid is on), every scanned
 // image of the last run is copied, marked up by the converter, into the folder base + "-返却"
 // beside the score file, as "<scan's base name>.jpg"; then all of them are bound into one PDF
-// there, base + ".pdf". The list of return images goes on to the renaming panel when
+// there, base + ".pdf", this run's images only and in input order. An image or PDF counts as
+// made only when its tool succeeded and the file is whole; what was not made is told to the
+// user in one warning. The list of return images goes on to the renaming panel when
 // chkFeedbackRename is on.
 
 #include <filesystem>
@@ -23,6 +25,8 @@ inline constexpr std::string_view kReturnFolderSuffix = "-返却";
 inline constexpr std::string_view kReturnImageExtension = ".jpg";
 // Shown on the main message line while the PDF is bound.
 inline constexpr std::string_view kReturnPdfStatus = "処理中... しばらくお待ち下さい...";
+// Heads the warning that lists every return image and PDF not made, one line each.
+inline constexpr std::string_view kReturnImagesFailedMessage = "返却画像を作成できませんでした。";
 
 // What the return images take from the last batch run.
 struct ReturnImageRun {
@@ -48,7 +52,9 @@ struct ReturnImagesMade {
   std::filesystem::path folder;
   // One per scanned image, in input order; "" where that image failed.
   std::vector<std::string> images;
-  std::string pdf;            // "" when no PDF was made
+  std::string pdf;  // "" when no PDF was made
+  // "<scan or PDF>: <why>" for every image and the PDF not made; the user was warned of them.
+  std::vector<std::string> problems;
   bool openRenaming = false;  // chkFeedbackRename: hand `images` to the renaming panel
 };
 
@@ -58,10 +64,12 @@ ReturnImagesMade makeReturnImages(ReturnImagesContext& context,
                                   const std::filesystem::path& scoreFolder,
                                   std::string_view baseName, const std::vector<SheetScore>& sheets);
 
-// One return image: `scan` drawn with `options` into `folder`. Its path, or "" when the
-// converter could not be started or wrote nothing. A scan that already lies in `folder` under
-// the output name is never replaced.
-std::string makeReturnImage(ImageTools& tools, const std::string& options,
-                            const std::filesystem::path& scan, const std::filesystem::path& folder);
+// One return image: `scan` drawn with `options` into `folder` as its base name + ".jpg". Its
+// path once the converter exited with 0 and the image decodes whole, else why not; nothing
+// half-written is left under the name. A scan that already lies in `folder` under the output
+// name is never replaced.
+platform::Result<std::string> makeReturnImage(ImageTools& tools, const std::string& options,
+                                              const std::filesystem::path& scan,
+                                              const std::filesystem::path& folder);
 
 }  // namespace omr::reader
