@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Geometry.h"
 #include "omr/imaging/Encode.h"
 
 namespace omr::engine {
@@ -79,6 +80,13 @@ Box areaBox(const ImageArea& area, int dx, int dy) {
   };
   return Box{clampInt(left + dx), clampInt(top + dy), clampInt(right - left),
              clampInt(bottom - top)};
+}
+
+Box mappedAreaBox(const ImageArea& area, const Geometry& geometry) {
+  const Box layoutBox = areaBox(area, 0, 0);
+  const Point shift =
+      shiftAt(geometry, Point{layoutBox.left + layoutBox.width / 2, layoutBox.top + layoutBox.height / 2});
+  return areaBox(area, shift.x, shift.y);
 }
 
 std::optional<imaging::RgbImage> copyBox(const imaging::RgbView& image, const Box& box) {
@@ -286,7 +294,7 @@ void exportImageAreas(const EngineState& state, const imaging::RgbView& image) {
   for (std::size_t n = 0; n < areas.size(); ++n) {
     const std::string file = cutOutFileName(state.options.imageAreaBaseName, static_cast<int>(n));
     const ImageArea& area = areas[n];
-    const Box box = areaBox(area, state.geometry.dx, state.geometry.dy);
+    const Box box = mappedAreaBox(area, state.geometry);
     auto copied = copyBox(image, box);
     std::optional<imaging::RgbImage> scaled;
     if (copied) {
@@ -294,7 +302,7 @@ void exportImageAreas(const EngineState& state, const imaging::RgbView& image) {
       const Point b = area.corners[1];
       const double angle =
           std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x) +
-          state.geometry.angle;
+          sheetAngle(state.geometry);
       scaled = rotateAndScaleArea(*copied, angle, state.options.imageScaleRate);
     }
     // An empty or absurd area has nothing to write; like an unwritable file it is skipped.

@@ -20,6 +20,10 @@ struct Box {
 // The bounding box of an area's corners, moved by the run's offset (never rotated).
 Box areaBox(const ImageArea& area, int dx, int dy);
 
+// The box under the run's mapping: areaBox moved by the offset under the rigid mapping; under a
+// three-mark map the layout-sized box centred where the map puts the layout box's centre.
+Box mappedAreaBox(const ImageArea& area, const Geometry& geometry);
+
 // The box's pixels; parts of the box outside the image are white. Nothing for an empty or
 // oversized box (over 20000 pixels a side or 40 M pixels).
 std::optional<imaging::RgbImage> copyBox(const imaging::RgbView& image, const Box& box);

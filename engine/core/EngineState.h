@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct EngineOptions {
   int imageSharpenRate = 30;
 };
 
+// X = xx * x + xy * y + x0, Y = yx * x + yy * y + y0: a layout point (x, y) in the image.
+struct AffineMap {
+  double xx = 1, xy = 0, x0 = 0;
+  double yx = 0, yy = 1, y0 = 0;
+};
+
 // Registration-mark geometry of the last run that got past image loading.
 struct Geometry {
   std::array<Point, 3> foundMarks{};
@@ -39,6 +46,9 @@ struct Geometry {
   double angle = 0.0;
   int skewSize = -1;
   bool highResolution = false;
+  // Set when this sheet is read through the three found marks instead of the rigid mapping
+  // (a print scaled or distorted beyond the skew limit); see Geometry.h.
+  std::optional<AffineMap> threeMarkMap;
 };
 
 // Per-question outcome of the last successful run; empty until the first run after a layout load.

@@ -94,6 +94,26 @@ void measureSkew(EngineState& state, imaging::RgbImage& image, const MarkSearchP
   }
 }
 
+// The mark 3 the three-mark mapping may rest on: only one whose count reached the mark
+// threshold. The one measured around its predicted place comes first; on a scaled print that
+// search often ends at the edge of its window on part of the disc, and then the mark 3 of the
+// successful attempt, found whole around its layout place, serves.
+std::optional<Point> trustedMark3(const Geometry& g, const FoundMark& attemptMark3) {
+  if (g.foundCounts[2] >= g.markThreshold) return g.foundMarks[2];
+  if (attemptMark3.count >= g.markThreshold) return attemptMark3.position;
+  return std::nullopt;
+}
+
+// Beyond the skew limit the rigid mapping would sample the far ovals off their printed place;
+// the sheet is then read through the three found marks (the skew stays as measured).
+void mapThroughThreeMarksWhenSkewed(EngineState& state, const FoundMark& attemptMark3) {
+  Geometry& g = state.geometry;
+  if (!exceedsSkewLimit(g.skewSize, 2 * state.layout.ovalHalfHeight)) return;
+  const std::optional<Point> mark3 = trustedMark3(g, attemptMark3);
+  if (!mark3) return;
+  g.threeMarkMap = affineThroughMarks(state.layout.zeroMarks, {g.foundMarks[0], g.foundMarks[1], *mark3});
+}
+
 }  // namespace
 
 int runSheet(EngineState& state, const std::string& imageFile, int& rotatedFlag) {
@@ -126,7 +146,9 @@ int runSheet(EngineState& state, const std::string& imageFile, int& rotatedFlag)
   computeOffsetAndAngle(state.geometry, state.layout);
   params.wideWindow = false;
   const bool debug = !state.options.debugFileName.empty();
+  const FoundMark attemptMark3{state.geometry.foundMarks[2], state.geometry.foundCounts[2]};
   measureSkew(state, image, params);
+  mapThroughThreeMarksWhenSkewed(state, attemptMark3);
   decideAllQuestions(state, image.view(), debug ? &image : nullptr);
   if (!state.options.imageAreaBaseName.empty()) exportImageAreas(state, image.view());
   if (debug) writeDebugImage(state.options.debugFileName, image);

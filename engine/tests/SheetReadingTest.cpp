@@ -1,12 +1,16 @@
 // Whole readings of generated sheets: upright, turned, shifted beyond the normal search window,
-// at several resolutions and file formats, with the pencil styles students leave.
+// at several resolutions and file formats, with the pencil styles students leave; prints of
+// another size, read through the three registration marks.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CutOut.h"
 #include "EngineState.h"
+#include "Geometry.h"
+#include "Options.h"
 #include "Run.h"
 #include "omr/testing/TempDir.h"
 #include "omr/imaging/Decode.h"
@@ -138,6 +142,162 @@ TEST(SheetReading, CutOutsOfATiltedSheetComeOutStraight) {
   const auto plain = copyBox(scan->view(), box);
   ASSERT_TRUE(plain);
   EXPECT_GE(std::abs(darkestRow(*plain, left) - darkestRow(*plain, right)), 10);
+}
+
+}  // namespace
+}  // namespace omr::engine
+
+namespace omr::engine {
+namespace {
+
+struct SheetRead {
+  EngineState state;
+  sheetgen::GeneratedSheet generated;
+  int status = 0;
+  int rotated = -1;
+};
+
+SheetRead readGeneratedSheet(const std::filesystem::path& dir, const std::string& name,
+                             sheetgen::ScanOptions scan, int dpi = 300) {
+  sheetgen::GeneratorOptions options;
+  options.sheet.dpi = dpi;
+  options.sheet.imageAreas = true;
+  options.scan = scan;
+  options.seed = 17;
+  options.outDir = dir;
+  options.name = name;
+  SheetRead read;
+  const auto files = sheetgen::writeSheetFiles(options);
+  if (!files) {
+    ADD_FAILURE() << name << ": " << files.error().message;
+    return read;
+  }
+  options.layoutOnly = true;  // the answers without drawing the sheet again
+  read.generated = std::move(sheetgen::generateSheet(options)).value();
+  loadLayoutInto(read.state, files->layout.string());
+  read.status = runSheet(read.state, files->image.string(), read.rotated);
+  return read;
+}
+
+int wrongAnswers(const SheetRead& read) {
+  int wrong = 0;
+  for (std::size_t q = 0; q < read.generated.answers.size(); ++q) {
+    wrong += read.state.results.answers[q] != sheetgen::expectedChoice(read.generated.answers[q], false);
+  }
+  return wrong;
+}
+
+// What the run reports as the skew: the distance of the found mark 3 from where the rigid
+// mapping predicts it.
+int rigidSkew(const EngineState& state) {
+  Geometry rigid = state.geometry;
+  rigid.threeMarkMap.reset();
+  const Point predicted = mapToImage(rigid, state.layout.zeroMarks[2]);
+  const Point found = state.geometry.foundMarks[2];
+  return static_cast<int>(std::hypot(found.x - predicted.x, found.y - predicted.y));
+}
+
+struct ScanCase {
+  const char* name;
+  sheetgen::ScanOptions scan;
+  int dpi;
+  int expectedRotated;
+};
+
+// Printed at another size, the far ovals move by up to a row; read through the three marks,
+// every answer is right, and the skew is reported as measured.
+TEST(SheetReading, ScaledPrintsReadThroughTheThreeMarks) {
+  const omr::testing::TempDir dir;
+  const ScanCase cases[] = {
+      {"97 %", {.printScale = 0.97}, 300, 0},
+      {"103 %", {.printScale = 1.03}, 300, 0},
+      {"97 % upside down", {.upsideDown = true, .printScale = 0.97}, 300, 1},
+      {"97 %, tilted and shifted", {.rotateDegrees = 0.5, .shiftX = 10, .shiftY = -10, .printScale = 0.97}, 300, 0},
+      {"98.5 % at 200 dpi", {.printScale = 0.985}, 200, 0},
+  };
+  for (const ScanCase& c : cases) {
+    SheetRead read = readGeneratedSheet(dir.path(), "scaled", c.scan, c.dpi);
+    ASSERT_EQ(read.status, 0) << c.name;
+    EXPECT_EQ(read.rotated, c.expectedRotated) << c.name;
+    EXPECT_TRUE(read.state.geometry.threeMarkMap) << c.name;
+    EXPECT_EQ(wrongAnswers(read), 0) << c.name;
+    const int skew = applyOption(read.state, OptionRequest{"get_skew_size", 0, {}, 0}).retValue.value_or(-1);
+    EXPECT_GT(skew * 2, 2 * read.state.layout.ovalHalfHeight) << c.name;
+    EXPECT_EQ(skew, rigidSkew(read.state)) << c.name;
+  }
+}
+
+// Tilted and shifted but true to size, a sheet stays well within the limit and keeps the rigid
+// mapping, so it reads exactly as it always did.
+TEST(SheetReading, TiltedTrueSizeSheetsKeepTheRigidMapping) {
+  const omr::testing::TempDir dir;
+  const ScanCase cases[] = {
+      {"0.5 degrees and shifted", {.rotateDegrees = 0.5, .shiftX = 20, .shiftY = -15}, 300, 0},
+      {"-1.5 degrees, noisy", {.rotateDegrees = -1.5, .shiftX = -30, .shiftY = 25, .noise = 3}, 300, 0},
+      {"upside down and tilted", {.rotateDegrees = 0.8, .upsideDown = true, .blur = true}, 200, 1},
+  };
+  for (const ScanCase& c : cases) {
+    const SheetRead read = readGeneratedSheet(dir.path(), "tilted", c.scan, c.dpi);
+    ASSERT_EQ(read.status, 0) << c.name;
+    EXPECT_EQ(read.rotated, c.expectedRotated) << c.name;
+    EXPECT_FALSE(read.state.geometry.threeMarkMap) << c.name;
+    EXPECT_LE(read.state.geometry.skewSize * 4, 2 * read.state.layout.ovalHalfHeight) << c.name;
+    EXPECT_EQ(wrongAnswers(read), 0) << c.name;
+  }
+}
+
+// The limit as the run applies it: a skew of exactly half the oval height keeps the rigid
+// mapping, one pixel more switches. Measured on one sheet, judged against two oval heights.
+TEST(SheetReading, TheSkewLimitIsHalfTheOvalHeight) {
+  const omr::testing::TempDir dir;
+  SheetRead read = readGeneratedSheet(dir.path(), "limit", {.printScale = 0.985});
+  ASSERT_EQ(read.status, 0);
+  const int skew = read.state.geometry.skewSize;
+  ASSERT_GT(skew, 1);
+  const auto image = (dir / "limit.jpg").string();
+  for (const auto& [halfHeight, threeMarks] : {std::pair{skew, false}, std::pair{skew - 1, true}}) {
+    read.state.layout.ovalHalfHeight = halfHeight;
+    ASSERT_EQ(runSheet(read.state, image, read.rotated), 0);
+    EXPECT_EQ(read.state.geometry.skewSize, skew);
+    EXPECT_EQ(read.state.geometry.threeMarkMap.has_value(), threeMarks) << halfHeight;
+  }
+}
+
+// First row from the top whose pixel in column x is dark; the height when there is none.
+int firstDarkRow(const imaging::RgbImage& image, int x) {
+  constexpr std::uint8_t kDark = 128;
+  int y = 0;
+  while (y < image.height() && image.pixel(x, y)[0] >= kDark) ++y;
+  return y;
+}
+
+// Cut-outs follow the same mapping: the name box of a 97 % print comes out where it does on a
+// true-size sheet (its top border on the first rows), not half a box lower.
+TEST(SheetReading, CutOutsOfAScaledPrintFollowTheThreeMarkMapping) {
+  const omr::testing::TempDir dir;
+  int topBorder[2] = {0, 0};
+  const double scales[2] = {1.0, 0.97};
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "cut" + std::to_string(i);
+    sheetgen::GeneratorOptions options;
+    options.sheet.imageAreas = true;
+    options.scan.printScale = scales[i];
+    options.outDir = dir.path();
+    options.name = name;
+    auto files = sheetgen::writeSheetFiles(options);
+    ASSERT_TRUE(files) << files.error().message;
+    EngineState state;
+    loadLayoutInto(state, files->layout.string());
+    state.options.imageAreaBaseName = (dir / name).string();
+    state.options.imageScaleRate = 1.0;
+    state.options.imageSharpenRate = 0;
+    int rotated = 0;
+    ASSERT_EQ(runSheet(state, files->image.string(), rotated), 0);
+    const auto cut = imaging::decodeImageFile(dir / (name + "_000.jpg"));
+    ASSERT_TRUE(cut);
+    topBorder[i] = firstDarkRow(*cut, cut->width() / 2);
+  }
+  EXPECT_LE(std::abs(topBorder[1] - topBorder[0]), 4) << topBorder[0] << " " << topBorder[1];
 }
 
 }  // namespace

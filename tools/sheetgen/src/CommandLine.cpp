@@ -28,6 +28,8 @@ const char* const kUsage =
     "  --rotate-deg X         tilt in degrees, clockwise (0)\n"
     "  --shift DX,DY          move the sheet by DX, DY pixels (0,0)\n"
     "  --upside-down          the sheet was scanned turned by 180 degrees\n"
+    "  --scale X              printed at X times its size about the page centre,\n"
+    "                         as \"fit to page\" prints (0.97), 0.5..2 (1)\n"
     "  --noise X              sensor noise, standard deviation in grey levels (0)\n"
     "  --blur                 3 x 3 box blur\n"
     "  --format jpg|bmp|png|gif  image format (jpg)\n"
@@ -35,6 +37,10 @@ const char* const kUsage =
     "  --layout-only          write the layout file only\n";
 
 namespace {
+
+// Printers scale pages by a few percent; anything far beyond half or double is a typing error.
+constexpr double kMinPrintScale = 0.5;
+constexpr double kMaxPrintScale = 2.0;
 
 template <class T>
 bool parseNumber(std::string_view text, T& value) {
@@ -99,6 +105,11 @@ const std::map<std::string_view, ValueOption>& valueOptions() {
          o.scan.shiftX = xy[0];
          o.scan.shiftY = xy[1];
          return true;
+       }},
+      {"--scale",
+       [](GeneratorOptions& o, std::string_view v) {
+         return parseNumber(v, o.scan.printScale) && o.scan.printScale >= kMinPrintScale &&
+                o.scan.printScale <= kMaxPrintScale;
        }},
       {"--noise",
        [](GeneratorOptions& o, std::string_view v) {

@@ -55,14 +55,14 @@ imaging::RgbImage placeUntilted(const imaging::RgbImage& page, const ScanOptions
 
 // Each scan pixel looks up where it came from on the page: the inverse of scannedPosition.
 imaging::RgbImage place(const imaging::RgbImage& page, const ScanOptions& o) {
-  if (o.rotateDegrees == 0) return placeUntilted(page, o);
+  if (o.rotateDegrees == 0 && o.printScale == 1) return placeUntilted(page, o);
   imaging::RgbImage scan(page.width(), page.height(), static_cast<std::uint8_t>(kLid));
   const Placement p = placementOf(o, page.width(), page.height());
   for (int y = 0; y < scan.height(); ++y) {
     for (int x = 0; x < scan.width(); ++x) {
       const double qx = x - p.cx - o.shiftX, qy = y - p.cy - o.shiftY;
-      double sx = p.cosA * qx + p.sinA * qy + p.cx;
-      double sy = -p.sinA * qx + p.cosA * qy + p.cy;
+      double sx = (p.cosA * qx + p.sinA * qy) / o.printScale + p.cx;
+      double sy = (-p.sinA * qx + p.cosA * qy) / o.printScale + p.cy;
       if (o.upsideDown) {
         sx = page.width() - 1 - sx;
         sy = page.height() - 1 - sy;
@@ -118,7 +118,8 @@ imaging::RgbImage scanPage(const imaging::RgbImage& page, const ScanOptions& opt
 PointF scannedPosition(const ScanOptions& options, int width, int height, PointF printed) {
   const Placement p = placementOf(options, width, height);
   if (options.upsideDown) printed = {width - 1 - printed.x, height - 1 - printed.y};
-  const double dx = printed.x - p.cx, dy = printed.y - p.cy;
+  const double dx = (printed.x - p.cx) * options.printScale;
+  const double dy = (printed.y - p.cy) * options.printScale;
   return {p.cx + p.cosA * dx - p.sinA * dy + options.shiftX,
           p.cy + p.sinA * dx + p.cosA * dy + options.shiftY};
 }

@@ -119,6 +119,8 @@ TEST(CommandLine, ReadsEveryOption) {
                                       "--shift",
                                       "10,-20",
                                       "--upside-down",
+                                      "--scale",
+                                      "0.97",
                                       "--noise",
                                       "4",
                                       "--blur",
@@ -149,6 +151,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.scan.shiftX, 10);
   EXPECT_EQ(o.scan.shiftY, -20);
   EXPECT_TRUE(o.scan.upsideDown);
+  EXPECT_DOUBLE_EQ(o.scan.printScale, 0.97);
   EXPECT_DOUBLE_EQ(o.scan.noise, 4.0);
   EXPECT_TRUE(o.scan.blur);
   EXPECT_EQ(o.quality, 80);
@@ -171,6 +174,8 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
                                              {"--shift", "10"},
                                              {"--format", "tiff"},
                                              {"--noise", "-1"},
+                                             {"--scale", "0"},
+                                             {"--scale", "3"},
                                              {"--ink", "blue"}}) {
     EXPECT_FALSE(parseCommandLine(args).ok()) << args[0];
   }

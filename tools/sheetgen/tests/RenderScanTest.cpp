@@ -110,6 +110,8 @@ TEST(Scan, RegistrationDiscsLandWhereTheirPlacementSays) {
       {-0.6, -20, 90, false, true, 3},
       {0, 0, 0, true, false, 0},
       {0.7, 15, -30, true, false, 2},
+      {.printScale = 0.97},
+      {.rotateDegrees = 0.5, .shiftX = 12, .upsideDown = true, .printScale = 1.03},
   };
   for (const ScanOptions& o : placements) {
     const imaging::RgbImage scan = scanPage(page, o, 5);
@@ -138,6 +140,10 @@ TEST(Scan, PlacementMovesAndTurnsPoints) {
       scannedPosition(ScanOptions{90, 0, 0, false, false, 0}, 101, 201, {60, 100});
   EXPECT_NEAR(tilted.x, 50, 1e-9);
   EXPECT_NEAR(tilted.y, 110, 1e-9);
+  // A print scale draws everything towards (or away from) the page centre.
+  const PointF shrunk = scannedPosition(ScanOptions{.printScale = 0.9}, 101, 201, {20, 200});
+  EXPECT_NEAR(shrunk.x, 50 - 0.9 * 30, 1e-9);
+  EXPECT_NEAR(shrunk.y, 100 + 0.9 * 100, 1e-9);
 }
 
 // One sheet with every pencil style, printed in both inks.

@@ -1,6 +1,6 @@
 #pragma once
-// "Scanning" a printed page: how the sheet lay on the scanner (turned, tilted, shifted) and
-// what the scanner adds (blur, noise). The scan has the page's size and resolution; whatever
+// "Scanning" a printed page: the scale it was printed at, how the sheet lay on the scanner
+// (turned, tilted, shifted) and what the scanner adds (blur, noise). The scan has the page's size and resolution; whatever
 // comes into view from beyond the sheet is white, like a scanner lid.
 
 #include <cstdint>
@@ -18,6 +18,8 @@ struct ScanOptions {
   bool upsideDown = false;  // the sheet was fed the other way round
   bool blur = false;        // a 3 x 3 box blur, as soft optics give
   double noise = 0;         // standard deviation of the sensor noise, grey levels
+  // The printer's scale about the page centre: "fit to page" prints a page at about 0.97.
+  double printScale = 1;
 };
 
 imaging::RgbImage scanPage(const imaging::RgbImage& page, const ScanOptions& options,
