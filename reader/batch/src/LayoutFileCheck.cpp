@@ -1,5 +1,7 @@
 #include "omr/reader/LayoutFileCheck.h"
 
+#include <cstring>
+
 #include "LayoutTextCheck.h"
 #include "LayoutValueCheck.h"
 #include "omr/platform/Files.h"
@@ -24,7 +26,7 @@ std::optional<std::string> layoutContentProblem(const std::filesystem::path& lay
   const platform::FileBytes read = platform::readFileBytes(layoutFile);
   std::optional<std::string> problem;
   if (read.outcome != platform::ReadOutcome::Read) {
-    problem = "マーク情報ファイルを読み込めません（" + platform::describeFileError(layoutFile, read.error) + "）";
+    problem = "マーク情報ファイルを読み込めません（" + std::string(std::strerror(read.error)) + "）";
   } else {
     problem = layoutTextProblem(read.bytes);
     if (!problem) problem = layoutValueProblem(layoutFile);

@@ -20,7 +20,8 @@ using Problem = std::optional<std::string>;
 // No scan is larger than this on either side, so no position or size of a layout can be.
 constexpr int kImageLimit = imaging::kMaxImageDimension;
 // Real registration marks have radii of about 10 to 40 pixels and real ovals sides of about 20
-// to 60 pixels at 300 to 600 dpi; these bounds leave room for any real sheet up to A3 at 600 dpi
+// to 60 pixels at 300 to 600 dpi. A radius of 500 (a disc 42 mm across at 600 dpi) and an oval
+// side of 1000 (42 mm) leave room for any real sheet up to A3 at 600 dpi (7016 x 9921 pixels)
 // while refusing values that would only make the mark search and sampling run long. Neither
 // may exceed the sheet the layout's own marks span either.
 constexpr int kMaxZeroMarkRadius = 500;
@@ -75,7 +76,8 @@ struct Position {
   int y;
 };
 
-// Registration marks 1 and 2 always count; mark 3 only when placed (both coordinates 0 or more).
+// Registration marks 1 and 2 always count, at the format's default positions when the keys are
+// missing; mark 3 only when placed (both coordinates 0 or more).
 std::vector<Position> registrationMarks(const ProfileText& profile) {
   std::vector<Position> marks = {
       {"ZEROMARK1_X", "ZEROMARK1_Y", profile.readInt("ZEROMARK", "ZEROMARK1_X", 272),
