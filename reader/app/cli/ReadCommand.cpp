@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -82,7 +83,8 @@ int runRead(const ReadArguments& args) {
   if (outcome == RunOutcome::NotStarted) return kExitRefused;
   if (outcome != RunOutcome::Completed) return kExitFailed;
 
-  printReadSummary(tables);
+  std::fputs(readSummary(tables).c_str(), stdout);
+  std::fflush(stdout);
   if (const int imported = importKey(tables, settings, prompts, args.output); imported != kExitOk) return imported;
   takeFirstSheets(args, tables, run, prompts);
   SavedResults scored;

@@ -1,41 +1,106 @@
 #include "ReadSummary.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "omr/reader/ResultColumns.h"
 
 namespace omr::reader::cli {
 namespace {
 
+constexpr std::size_t kListedCells = 20;
+
+// A cell as the teacher finds it in the table: sheet number (1-based) and question heading.
+struct CellPlace {
+  int sheet = 0;
+  std::string question;
+};
+
 struct Summary {
   int sheets = 0;
   int unreadable = 0;
-  int doubtful = 0;
+  int noMark = 0;       // light red
+  int faint = 0;        // light cyan
+  int multiMarked = 0;  // grey, when the setting shows several marks
+  std::vector<CellPlace> doubtful;
+  std::vector<CellPlace> twoOrMoreMarks;
+  std::vector<CellPlace> distorted;  // question left empty: the whole sheet
 };
+
+bool isUnreadable(const ResultTables& tables, int row) { return tables.reliGrid.text(row, 1) == "-1"; }
+
+// The colours the table paints on cells that need a look.
+void countColour(Summary& summary, std::optional<QbColor> color, CellPlace place) {
+  int* counter = color == QbColor::LightRed    ? &summary.noMark
+                 : color == QbColor::LightCyan ? &summary.faint
+                 : color == QbColor::Grey      ? &summary.multiMarked
+                                               : nullptr;
+  if (counter == nullptr) return;
+  ++*counter;
+  summary.doubtful.push_back(std::move(place));
+}
+
+// Whatever the grey-cell setting says, a single-answer question with two or more choices marked
+// was read as one of them.
+bool hasTwoOrMoreMarks(const ResultTables& tables, int row, int col) {
+  if (isMultiAnswerColumn(tables.grid, col) || isDigitalColumn(tables.grid, col)) return false;
+  return std::atoi(tables.reliGrid.text(row, markedCountColumn(tables, col)).c_str()) >= 2;
+}
+
+void summariseRow(const ResultTables& tables, int row, Summary& summary) {
+  const TextGrid& grid = tables.grid;
+  const int sheet = row - kFirstSheetRow + 1;
+  for (int col = 1; col <= lastAnswerColumn(grid); ++col) {
+    const CellPlace place{sheet, grid.text(kHeaderRow, col)};
+    countColour(summary, grid.color(row, col), place);
+    if (hasTwoOrMoreMarks(tables, row, col)) summary.twoOrMoreMarks.push_back(place);
+  }
+  if (grid.color(row, grid.cols() - 1) == QbColor::LightRed) summary.distorted.push_back({sheet, {}});
+}
 
 Summary summarise(const ResultTables& tables) {
   Summary summary;
-  const TextGrid& grid = tables.grid;
-  for (int row = kFirstSheetRow; row < grid.rows(); ++row) {
+  for (int row = kFirstSheetRow; row < tables.grid.rows(); ++row) {
     ++summary.sheets;
-    if (tables.reliGrid.text(row, 1) == "-1") {
+    if (isUnreadable(tables, row)) {
       ++summary.unreadable;
       continue;
     }
-    for (int col = 1; col <= lastAnswerColumn(grid); ++col) {
-      summary.doubtful += grid.color(row, col) == QbColor::LightRed;
-    }
+    summariseRow(tables, row, summary);
   }
   return summary;
 }
 
+std::string placesLine(std::string_view title, const std::vector<CellPlace>& places) {
+  if (places.empty()) return {};
+  std::string line = "  " + std::string(title) + " (sheet/question):";
+  for (std::size_t i = 0; i < places.size() && i < kListedCells; ++i) {
+    line += " " + std::to_string(places[i].sheet) + "/" + places[i].question;
+  }
+  if (places.size() > kListedCells) line += " and " + std::to_string(places.size() - kListedCells) + " more";
+  return line + "\n";
+}
+
 }  // namespace
 
-void printReadSummary(const ResultTables& tables) {
-  const Summary summary = summarise(tables);
-  std::printf("%d sheets read, %d unreadable, %d doubtful cells\n", summary.sheets, summary.unreadable,
-              summary.doubtful);
-  std::fflush(stdout);
+std::string readSummary(const ResultTables& tables) {
+  const Summary s = summarise(tables);
+  std::string text = std::to_string(s.sheets) + " sheets read, " + std::to_string(s.unreadable) + " unreadable, " +
+                     std::to_string(s.doubtful.size()) + " doubtful cells";
+  if (!s.doubtful.empty()) {
+    text += " (" + std::to_string(s.noMark) + " without a clear mark, " + std::to_string(s.faint) + " faint, " +
+            std::to_string(s.multiMarked) + " with several marks)";
+  }
+  text += "\n" + placesLine("doubtful cells", s.doubtful);
+  text += std::to_string(s.twoOrMoreMarks.size()) + " single-answer cells with two or more marks\n";
+  text += placesLine("two or more marks", s.twoOrMoreMarks);
+  for (const CellPlace& sheet : s.distorted) {
+    text += "sheet " + std::to_string(sheet.sheet) + " (" + tables.grid.text(kFirstSheetRow + sheet.sheet - 1, 0) +
+            "): scaled or distorted print, read with the three-mark mapping\n";
+  }
+  return text;
 }
 
 }  // namespace omr::reader::cli

@@ -43,6 +43,7 @@ struct FrontHold {
   std::string displayName;
   std::vector<std::string> multiQuestions, dotLists;
   bool failed = false;  // the front could not be read: the sheet is an error row already
+  bool distortedPrint = false;
 };
 
 class Run {
@@ -240,7 +241,8 @@ class Run {
   void placeOneSided(int r, const std::string& image, const EngineReading& reading) {
     placeSheetResult(m_c.tables, m_c.settings, r,
                      SheetReading{displayName(image), reading.result, reading.reliability,
-                                  reading.markedCounts, reading.rotated, reading.skew, reading.markKinds});
+                                  reading.markedCounts, reading.rotated, reading.skew, reading.markKinds,
+                                  reading.distortedPrint});
     if (!reading.multiQuestions.empty()) {
       placeMultiAnswers(m_c.tables, r, reading.multiQuestions, reading.dotLists);
     }
@@ -255,13 +257,15 @@ class Run {
       m_hold.markKinds = reading.markKinds;
     }
     m_hold.displayName = displayName(image);
+    m_hold.distortedPrint = reading.distortedPrint;
     m_hold.multiQuestions = reading.multiQuestions;
     m_hold.dotLists = reading.dotLists;
   }
 
   void placeBack(int sheet, const EngineReading& back) {
     SheetReading merged{m_hold.displayName, m_hold.result, m_hold.reliability, m_hold.markedCounts,
-                        back.rotated, back.skew, m_hold.markKinds};
+                        back.rotated, back.skew, m_hold.markKinds,
+                        m_hold.distortedPrint || back.distortedPrint};
     if (!isEmptySide(back)) {
       const bool hasFront = !m_hold.result.empty();
       const auto join = [&](const std::string& front, const std::string& backText) {

@@ -265,6 +265,28 @@ TEST_F(BatchRunTest, TwoSidedSheetsMergeFrontAndBack) {
   EXPECT_EQ(run.frontFieldCount, 3);
 }
 
+// The engine reads a sheet whose third mark lies more than half an oval height off with the
+// three-mark mapping; the table shows such a print by a light-red skew cell, on either side.
+TEST_F(BatchRunTest, ASkewBeyondHalfAnOvalHeightMarksTheSheetAsDistorted) {
+  layout = file("layout.ini", "[MARK]\r\nOVALMARK_HEIGHT=41\r\nMARK0=0,0,1,1,0\r\n");
+  settings.setText(setting::kIniFile, layout);
+  FakeImage within;
+  within.skew = 20;
+  FakeImage beyond;
+  beyond.skew = 21;
+  images({{"a.jpg", within}, {"b.jpg", beyond}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  const int skewColumn = tables.grid.cols() - 1;
+  EXPECT_EQ(tables.grid.text(4, skewColumn), "20");
+  EXPECT_NE(tables.grid.color(4, skewColumn), QbColor::LightRed);
+  EXPECT_EQ(tables.grid.color(5, skewColumn), QbColor::LightRed);
+
+  settings.setText(setting::kIniFile2, layout);
+  images({{"f.jpg", beyond}, {"k.jpg", within}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_EQ(tables.grid.color(4, tables.grid.cols() - 1), QbColor::LightRed) << "a distorted front";
+}
+
 TEST_F(BatchRunTest, ATwoSidedSheetWithAnUnreadableSideIsOneErrorRowOfItsOwn) {
   settings.setText(setting::kIniFile2, layout);
   FakeImage broken;

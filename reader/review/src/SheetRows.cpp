@@ -92,6 +92,7 @@ void placeSheetResult(ResultTables& tables, const Settings& settings, int sheet,
   grid.setText(row, 0, reading.displayName);
   grid.setText(row, highestIndex + 2, std::to_string(reading.rotationFlag));
   grid.setText(row, highestIndex + 3, std::to_string(reading.skew));
+  if (reading.distortedPrint) grid.setColor(row, highestIndex + 3, QbColor::LightRed);
   grid.setText(kHeaderRow, highestIndex + 3, std::string(kSkewHeading));
   tables.reliGrid.setRows(sheet + 4);
 

@@ -38,11 +38,18 @@ struct EngineReading {
   std::string markedCounts;
   int rotated = 0;
   int skew = -1;
+  int ovalHalfHeight = 0;        // the layout's, to judge the skew by
+  bool distortedPrint = false;  // read with the engine's three-mark mapping
   int offsetX = 0;
   int offsetY = 0;
   std::vector<std::string> multiQuestions;  // 0-based question numbers as text
   std::vector<std::string> dotLists;        // one per multi-answer question
 };
+
+// A sheet whose third registration mark lies more than half an oval height from where the
+// rigid mapping puts it was printed scaled or distorted; the engine then reads it with the
+// mapping through all three marks, and the same rule tells the table to show it.
+bool isDistortedPrint(int skew, int ovalHalfHeight);
 
 // Calls 1 to 9: layout, thresholds, editor and image resolution, image name, area count.
 // beforeImageDpi runs between the thresholds and the image resolution, where the run shows its

@@ -22,6 +22,7 @@ struct SheetReading {
   int rotationFlag = 0;
   int skew = -1;
   std::string markKinds;  // question kinds 0..8
+  bool distortedPrint = false;  // scaled or distorted print: its skew cell is painted light red
 };
 
 // Column widths of the question columns by the highest question index n (questions - 1).
