@@ -9,6 +9,7 @@
 
 #include "NumberList.h"
 #include "omr/editor/LayoutDocument.h"
+#include "omr/layout/ReadLimits.h"
 #include "omr/platform/Profile.h"
 
 namespace omr::editor {
@@ -16,8 +17,8 @@ namespace {
 
 using platform::ProfileText;
 
-// The section reads fill a buffer of this size; entries beyond it are not seen.
-constexpr std::size_t kSectionBufferSize = 327630;
+// The section reads see as much of a layout as the engine does.
+using omr::layout::kSectionBufferSize;
 
 // For every n, the text after the first "<prefix><n>=" among the section's entries (entries in
 // file order, occurrences left to right). A decimal n has no leading zeros.

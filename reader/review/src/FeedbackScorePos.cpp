@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "TextNumbers.h"
+#include "omr/layout/ReadLimits.h"
 #include "omr/platform/Profile.h"
 
 namespace omr::reader {
 namespace {
 
 // Section reads see as much of a layout as the engine does.
-constexpr std::size_t kSectionBufferSize = 327630;
+using omr::layout::kSectionBufferSize;
 
 std::string withoutAll(std::string text, std::string_view piece) {
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "TextNumbers.h"
+#include "omr/layout/ReadLimits.h"
 #include "omr/platform/Profile.h"
 
 namespace omr::reader {
 namespace {
 
 // Section reads see as much of a layout as the engine does.
-constexpr std::size_t kSectionBufferSize = 327630;
+using omr::layout::kSectionBufferSize;
 constexpr std::size_t kMarkFieldCount = 5;
 constexpr std::size_t kImageAreaFieldCount = 8;
 
