@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <string>
+
+#include "FileIo.h"
 
 namespace omr::imaging {
 namespace {
@@ -36,12 +37,10 @@ JfifDensity readJfifDensity(std::span<const std::uint8_t> bytes) {
 
 JfifDensity readJfifDensity(const std::filesystem::path& path) {
   if (!hasJpegName(path)) return {};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {};
-  std::array<char, kHeaderBytesRead> header{};
-  file.read(header.data(), header.size());
-  const auto count = static_cast<std::size_t>(file.gcount());
-  return readJfifDensity(std::span(reinterpret_cast<const std::uint8_t*>(header.data()), count));
+  // A pipe or device named like a JPEG has no density; it is never waited on.
+  const auto header = detail::readFileHead(path, kHeaderBytesRead);
+  if (!header) return {};
+  return readJfifDensity(*header);
 }
 
 }  // namespace omr::imaging

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,6 +8,7 @@
 #include "TestImages.h"
 #include "omr/imaging/Decode.h"
 #include "omr/imaging/Encode.h"
+#include "omr/imaging/JfifDensity.h"
 
 namespace omr::imaging {
 namespace {
@@ -84,6 +87,18 @@ TEST(DecodeImageFile, ReportsUnreadablePaths) {
   EXPECT_FALSE(decodeImageFile(dir.path()).ok());
   test::writeBytes(dir / "empty.bmp", Bytes{});
   EXPECT_FALSE(decodeImageFile(dir / "empty.bmp").ok());
+}
+
+// Opening a pipe for reading waits for a writer; a pipe named like a scan must be refused at
+// once by the decoder and by the density probe alike.
+TEST(DecodeImageFile, RefusesPipesAndFoldersNamedLikeImagesWithoutWaiting) {
+  test::ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir / "b.jpg").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.jpg");
+  for (const char* name : {"b.jpg", "folder.jpg"}) {
+    EXPECT_FALSE(decodeImageFile(dir / name).ok()) << name;
+    EXPECT_FALSE(readJfifDensity(dir / name).found) << name;
+  }
 }
 
 }  // namespace

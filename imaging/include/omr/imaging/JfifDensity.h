@@ -19,7 +19,8 @@ struct JfifDensity {
 // bytes 14..15 (x) and 16..17 (y).
 JfifDensity readJfifDensity(std::span<const std::uint8_t> bytes);
 
-// Not found unless the lower-cased name ends in ".jpg" or ".jpeg" and the file can be read.
+// Not found unless the lower-cased name ends in ".jpg" or ".jpeg" and the file is a regular
+// file that can be read; a pipe or device of that name is not opened for reading.
 JfifDensity readJfifDensity(const std::filesystem::path& path);
 
 }  // namespace omr::imaging
