@@ -9,8 +9,9 @@
 namespace omr::imaging {
 namespace {
 
-// Enough for the largest bitmap the dimension limit allows (20000 x 20000 at 32 bits).
-constexpr std::uintmax_t kMaxImageFileBytes = std::uintmax_t{1700} * 1024 * 1024;
+// Enough for the largest bitmap the size limits allow (kMaxImagePixels at 32 bits, with room for
+// headers, a palette and row padding).
+constexpr std::uintmax_t kMaxImageFileBytes = kMaxImagePixels * 4 + std::uintmax_t{1024} * 1024;
 
 constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -15,6 +15,10 @@ platform::Status checkDecodedSize(std::int64_t width, std::int64_t height, std::
   if (width > kMaxImageDimension || height > kMaxImageDimension) {
     return platform::Error{"image too large: " + size};
   }
+  if (width * height > kMaxImagePixels) {
+    return platform::Error{"image too large: " + size + " is more than " +
+                           std::to_string(kMaxImagePixels / 1'000'000) + " million pixels"};
+  }
   // Both factors are at most 20000 and the file size is bounded by memory, so nothing here
   // overflows 64 bits.
   const auto maxPixels = static_cast<std::int64_t>(encodedBytes) * maxPixelsPerByte;

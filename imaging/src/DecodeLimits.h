@@ -8,8 +8,8 @@
 
 namespace omr::imaging::detail {
 
-// Refuses a zero or negative size, a side longer than kMaxImageDimension, and a pixel count
-// larger than maxPixelsPerByte times the encoded size: no honest file of that format could
+// Refuses a zero or negative size, a side longer than kMaxImageDimension, more than
+// kMaxImagePixels pixels, and a pixel count larger than maxPixelsPerByte times the encoded size: no honest file of that format could
 // expand that far, so such a header is a lie that would only cost memory and time.
 // The error text names no format; callers prefix it.
 platform::Status checkDecodedSize(std::int64_t width, std::int64_t height, std::size_t encodedBytes,

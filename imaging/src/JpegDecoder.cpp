@@ -26,8 +26,9 @@ namespace {
 constexpr std::int64_t kMaxPixelsPerByte = 4096;
 // Real progressive files have around ten scans; thousands of tiny scans only burn time.
 constexpr int kMaxScans = 500;
-// Covers the coefficient buffers of the largest progressive image the size limits admit.
-constexpr long kMaxWorkingMemory = 2600L * 1024 * 1024;
+// Covers the coefficient buffers of the largest progressive image the size limits admit
+// (kMaxImagePixels with four components at 2 bytes per coefficient: 800 MB).
+constexpr long kMaxWorkingMemory = 1024L * 1024 * 1024;
 
 struct DecodeState {
   std::span<const std::uint8_t> bytes;

@@ -261,5 +261,15 @@ TEST(BmpCodec, RefusesMalformedFiles) {
   for (const Bad& bad : cases) EXPECT_FALSE(decodeBmp(bad.file).ok()) << bad.what;
 }
 
+// Run-length data may claim 16384 pixels a byte; 7 KB of it must still not make a bitmap of
+// more than 100 million pixels.
+TEST(BmpCodec, RefusesMoreThanAHundredMillionPixels) {
+  Bytes file = build(withRle(spec(10000, 10001, 8, {0, 1}), 1, {kWhite}));
+  file.resize(7000, 0);
+  auto decoded = decodeBmp(file);
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().message.find("million pixels"), std::string::npos) << decoded.error().message;
+}
+
 }  // namespace
 }  // namespace omr::imaging

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TestImages.h"
 #include "omr/imaging/Decode.h"
 #include "omr/imaging/Encode.h"
@@ -119,6 +121,20 @@ TEST(GifCodec, RefusesMalformedFiles) {
 
   Bytes noImage{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
   EXPECT_FALSE(decodeGif(noImage).ok());
+}
+
+// A logical screen of 10000 x 10001 around a 2 x 2 frame, followed by enough bytes that the
+// size-to-data ratio alone would let it through.
+TEST(GifCodec, RefusesMoreThanAHundredMillionPixels) {
+  Bytes gif = test::encodeGifSpec(smallFrame());
+  gif[6] = 0x10;  // 10000 = 0x2710, little-endian
+  gif[7] = 0x27;
+  gif[8] = 0x11;  // 10001
+  gif[9] = 0x27;
+  gif.resize(30000, 0);
+  auto decoded = decodeGif(gif);
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().message.find("million pixels"), std::string::npos) << decoded.error().message;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "TestImages.h"
 #include "omr/imaging/Decode.h"
@@ -186,6 +187,17 @@ TEST(JpegCodec, RefusesImplausibleFrameSizes) {
     auto decoded = decodeJpeg(jpeg);
     EXPECT_FALSE(decoded.ok()) << width << " x " << height;
   }
+}
+
+// Just over 100 million pixels, each side within the limit, in a file long enough that the
+// size-to-data ratio alone would let it through: refused before the image is allocated.
+TEST(JpegCodec, RefusesMoreThanAHundredMillionPixels) {
+  Bytes jpeg = *encodeJpeg(test::gradientImage(16, 16).view(), 75);
+  setFrameSize(jpeg, 10000, 10001);
+  jpeg.resize(30000, 0);
+  auto decoded = decodeJpeg(jpeg);
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().message.find("million pixels"), std::string::npos) << decoded.error().message;
 }
 
 }  // namespace

@@ -128,21 +128,34 @@ TEST(PngCodec, RefusesTruncatedAndCorruptData) {
   EXPECT_FALSE(decodePng(badCrc).ok());
 }
 
+// IHDR data starts at byte 16; rewriting it needs a fresh checksum, which the decoder would
+// otherwise refuse first.
+Bytes withHeaderSize(Bytes png, int width, int height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+  }
+  const png_uint_32 crc = static_cast<png_uint_32>(crc32(0, png.data() + 12, 17));
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  return png;
+}
+
 TEST(PngCodec, RefusesImplausibleHeaderSizes) {
   const Bytes original = *encodePng(test::gradientImage(8, 8).view());
   for (auto [width, height] : {std::pair{20001, 1}, {20000, 20000}, {3000, 3000}}) {
-    Bytes png = original;
-    // IHDR data starts at byte 16; rewriting it needs a fresh checksum, which the decoder
-    // would otherwise refuse first.
-    for (int i = 0; i < 4; ++i) {
-      png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
-      png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
-    }
-    const png_uint_32 crc = static_cast<png_uint_32>(crc32(0, png.data() + 12, 17));
-    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    auto decoded = decodePng(png);
+    auto decoded = decodePng(withHeaderSize(original, width, height));
     ASSERT_FALSE(decoded.ok()) << width << " x " << height;
   }
+}
+
+// The decompression bomb: a few kilobytes of deflate claim more than 100 million pixels. The
+// zeros after the end are only there so that the size-to-data ratio would let it through.
+TEST(PngCodec, RefusesMoreThanAHundredMillionPixels) {
+  Bytes png = withHeaderSize(*encodePng(test::gradientImage(8, 8).view()), 10000, 10001);
+  png.resize(20000, 0);
+  auto decoded = decodePng(png);
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().message.find("million pixels"), std::string::npos) << decoded.error().message;
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ namespace omr::imaging {
 
 // Largest width or height any decoder accepts; also the bound RgbImage enforces.
 inline constexpr int kMaxImageDimension = 20000;
+// Largest pixel count any decoder accepts: an A3 page scanned at 600 dpi has 70 million. Above
+// it a small compressed file could make every reading cost gigabytes.
+inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 inline constexpr int kBytesPerPixel = 3;
 
 struct RgbView {
