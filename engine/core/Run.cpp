@@ -77,7 +77,19 @@ bool findMarks(EngineState& state, imaging::RgbImage& image, const MarkSearchPar
   return attempt(state, image, params, true);
 }
 
-void measureSkew(EngineState& state, imaging::RgbImage& image, const MarkSearchParams& params) {
+// The skew is measured to the mark 3 found around its predicted place. When that window holds
+// no dark pixel at all, mark 3 lies beyond the window's reach from its prediction (a print 5 %
+// smaller at 300 dpi, or 3 % at 400 dpi); it is then measured to the mark 3 the successful
+// attempt found whole around its layout place, so that such a print is not taken for a sheet
+// whose mark 3 could not be measured. Nothing found either way leaves the skew unmeasured.
+std::optional<Point> skewTarget(const FoundMark& measured, const FoundMark& attemptMark3, int markThreshold) {
+  if (measured.count > 0) return measured.position;
+  if (attemptMark3.count >= markThreshold) return attemptMark3.position;
+  return std::nullopt;
+}
+
+void measureSkew(EngineState& state, imaging::RgbImage& image, const MarkSearchParams& params,
+                 const FoundMark& attemptMark3) {
   Geometry& g = state.geometry;
   g.skewSize = -1;
   const Point mark3 = state.layout.zeroMarks[2];
@@ -87,9 +99,9 @@ void measureSkew(EngineState& state, imaging::RgbImage& image, const MarkSearchP
   if (!state.options.debugFileName.empty()) paintSearchedDiscs(image, predicted, params);
   g.foundMarks[2] = found.position;
   g.foundCounts[2] = found.count;
-  if (found.count > 0) {
-    const double ddx = static_cast<double>(found.position.x) - predicted.x;
-    const double ddy = static_cast<double>(found.position.y) - predicted.y;
+  if (const std::optional<Point> target = skewTarget(found, attemptMark3, g.markThreshold)) {
+    const double ddx = static_cast<double>(target->x) - predicted.x;
+    const double ddy = static_cast<double>(target->y) - predicted.y;
     g.skewSize = static_cast<int>(std::trunc(std::sqrt(ddx * ddx + ddy * ddy)));
   }
 }
@@ -147,7 +159,7 @@ int runSheet(EngineState& state, const std::string& imageFile, int& rotatedFlag)
   params.wideWindow = false;
   const bool debug = !state.options.debugFileName.empty();
   const FoundMark attemptMark3{state.geometry.foundMarks[2], state.geometry.foundCounts[2]};
-  measureSkew(state, image, params);
+  measureSkew(state, image, params, attemptMark3);
   mapThroughThreeMarksWhenSkewed(state, attemptMark3);
   decideAllQuestions(state, image.view(), debug ? &image : nullptr);
   if (!state.options.imageAreaBaseName.empty()) exportImageAreas(state, image.view());

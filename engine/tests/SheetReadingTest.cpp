@@ -187,14 +187,17 @@ int wrongAnswers(const SheetRead& read) {
   return wrong;
 }
 
-// What the run reports as the skew: the distance of the found mark 3 from where the rigid
-// mapping predicts it.
-int rigidSkew(const EngineState& state) {
-  Geometry rigid = state.geometry;
+// The distance from where the rigid mapping predicts mark 3 to where the print put it in the
+// scan (in the turned image when the sheet was read upside down).
+double distanceFromPrediction(const SheetRead& read, const sheetgen::ScanOptions& scan) {
+  Geometry rigid = read.state.geometry;
   rigid.threeMarkMap.reset();
-  const Point predicted = mapToImage(rigid, state.layout.zeroMarks[2]);
-  const Point found = state.geometry.foundMarks[2];
-  return static_cast<int>(std::hypot(found.x - predicted.x, found.y - predicted.y));
+  const Point predicted = mapToImage(rigid, read.state.layout.zeroMarks[2]);
+  const sheetgen::SheetDesign& d = read.generated.design;
+  const auto printed = d.registrationMarks[2];
+  sheetgen::PointF actual = sheetgen::scannedPosition(scan, d.width, d.height, {double(printed.x), double(printed.y)});
+  if (read.rotated == 1) actual = {d.width - 1 - actual.x, d.height - 1 - actual.y};
+  return std::hypot(actual.x - predicted.x, actual.y - predicted.y);
 }
 
 struct ScanCase {
@@ -204,8 +207,8 @@ struct ScanCase {
   int expectedRotated;
 };
 
-// Printed at another size, the far ovals move by up to a row; read through the three marks,
-// every answer is right, and the skew is reported as measured.
+// Printed at another size, the far ovals move by a row or more; read through the three marks,
+// every answer is right, and the skew is reported as measured against the rigid mapping.
 TEST(SheetReading, ScaledPrintsReadThroughTheThreeMarks) {
   const omr::testing::TempDir dir;
   const ScanCase cases[] = {
@@ -214,6 +217,9 @@ TEST(SheetReading, ScaledPrintsReadThroughTheThreeMarks) {
       {"97 % upside down", {.upsideDown = true, .printScale = 0.97}, 300, 1},
       {"97 %, tilted and shifted", {.rotateDegrees = 0.5, .shiftX = 10, .shiftY = -10, .printScale = 0.97}, 300, 0},
       {"98.5 % at 200 dpi", {.printScale = 0.985}, 200, 0},
+      // Mark 3 lies beyond the search window around its prediction.
+      {"97 % at 400 dpi", {.printScale = 0.97}, 400, 0},
+      {"95 %", {.printScale = 0.95}, 300, 0},
   };
   for (const ScanCase& c : cases) {
     SheetRead read = readGeneratedSheet(dir.path(), "scaled", c.scan, c.dpi);
@@ -222,8 +228,10 @@ TEST(SheetReading, ScaledPrintsReadThroughTheThreeMarks) {
     EXPECT_TRUE(read.state.geometry.threeMarkMap) << c.name;
     EXPECT_EQ(wrongAnswers(read), 0) << c.name;
     const int skew = applyOption(read.state, OptionRequest{"get_skew_size", 0, {}, 0}).retValue.value_or(-1);
+    // Beyond the limit, and no further than mark 3 really lies (the search around the
+    // prediction may stop at the edge of its window on part of the disc).
     EXPECT_GT(skew * 2, 2 * read.state.layout.ovalHalfHeight) << c.name;
-    EXPECT_EQ(skew, rigidSkew(read.state)) << c.name;
+    EXPECT_LE(skew, distanceFromPrediction(read, c.scan) + 3) << c.name;
   }
 }
 
