@@ -28,13 +28,15 @@ void computeOffsetAndAngle(Geometry& geometry, const Layout& layout);
 //     skewSize >= 0 && skewSize * 2 > OVALMARK_HEIGHT    (integers; -1 = not measured).
 // Why half an oval: the rigid mapping is exact for a sheet that is only shifted and tilted, so
 // on a true-size scan mark 3 lies within a few pixels of its prediction (blur, rounding and the
-// search's first-maximum rule; a sheet tilted by a degree measures 0 to 3). What moves mark 3
-// further is a print of another size or shape ("fit to page" at 97 % moves it by 3 % of its
-// distance from mark 1, some 90 px at 300 dpi), and the ovals near it move nearly as much. Once
-// that exceeds half an oval's height the sampled oval there lies more beside the printed one
-// than on it, and answers come out wrong with full confidence; below it the rigid reading holds,
-// and every sheet below it reads exactly as it always did. The engine keeps the height as twice
-// its half; for any positive OVALMARK_HEIGHT the test gives the same answer either way.
+// search's first-maximum rule: tilted scans measure 0 to 4). Only a sheet found at the very edge
+// of a search window, its marks taken on part of their disc, measures more, up to some 0.8 of
+// the mark radius (14 px for a sheet shifted by 60, -70 at 300 dpi). What moves mark 3 further
+// is a print of another size or shape ("fit to page" at 97 % moves it by 3 % of its distance
+// from mark 1, some 95 px at 300 dpi), and the ovals near it move nearly as much. Once that
+// exceeds half an oval's height the sampled oval there lies more beside the printed one than on
+// it, and answers come out wrong with full confidence; below it the rigid reading holds, and
+// every sheet below it reads exactly as it always did. The engine keeps the height as twice its
+// half; for any positive OVALMARK_HEIGHT the test gives the same answer either way.
 bool exceedsSkewLimit(int skewSize, int ovalHeight);
 
 // The affine map that takes layout marks 1, 2, 3 exactly to found marks 1, 2, 3 (scale and
