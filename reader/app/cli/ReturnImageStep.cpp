@@ -8,7 +8,8 @@ namespace omr::reader::cli {
 namespace {
 
 ReturnImageRun returnImageRunOf(const RunWideState& run) {
-  return ReturnImageRun{run.inputFiles, run.twoSided, run.frontFieldCount, run.frontImageAreaCount, run.scanDpi};
+  return ReturnImageRun{run.inputFiles, run.outputStems, run.twoSided, run.frontFieldCount, run.frontImageAreaCount,
+                        run.scanDpi};
 }
 
 // Prints what was made. What was not made has been told already (one warning listing it all).

@@ -80,10 +80,15 @@ class Run {
       m_c.prompts.processPendingEvents();
     });
     m_c.run.inputFiles = m_files;
+    m_c.run.outputStems = outputStemsOf(m_files);
     m_c.run.inputFileCount = static_cast<int>(m_files.size());
     if (const auto problem = checkInputFiles(m_files)) return refuse(problem->message);
+    if (const auto problem = checkFileNames(m_files)) return refuse(problem->message);
     m_c.run.twoSided = !trimmed(s.text(kIniFile2)).empty();
     if (const auto problem = checkTwoSidedCount(m_c.run.twoSided, m_files.size())) {
+      return refuse(problem->message);
+    }
+    if (const auto problem = checkBackLayoutFile(m_c.run.twoSided, s.text(kIniFile2))) {
       return refuse(problem->message);
     }
     return true;
@@ -121,9 +126,10 @@ class Run {
       job.index = r;
       job.layoutFile = m_c.settings.text(m_c.run.twoSided && r % 2 == 0 ? kIniFile2 : kIniFile);
       job.image = image;
+      job.outputStem = outputStemOf(m_c.run.outputStems, image);
       job.tuning = engineTuningFrom(m_c.settings);
       if (m_c.window.chkDebug) {
-        job.debugImage = withTrailingBackslash(parentFolderName(image)) + "debug-" + baseName(image) + ".jpg";
+        job.debugImage = withTrailingBackslash(parentFolderName(image)) + "debug-" + job.outputStem + ".jpg";
       }
       jobs.push_back(std::move(job));
     }
@@ -166,7 +172,7 @@ class Run {
         m_c.run.cutOutFolder = m_c.prompts.chooseFolder(kCutOutFolderTitle, "").value_or("");
       }
       if (m_c.run.cutOutFolder.empty()) return "";
-      return withTrailingBackslash(m_c.run.cutOutFolder) + baseName(image);
+      return withTrailingBackslash(m_c.run.cutOutFolder) + outputStemOf(m_c.run.outputStems, image);
     };
     return callbacks;
   }
@@ -311,7 +317,7 @@ class Run {
       run.frontImageAreaCount = front;
       areas += countImageAreasIn(m_c.settings.text(kIniFile2));
     }
-    const IndexPageRun pages{run.cutOutFolder, run.inputFiles, run.twoSided, run.frontImageAreaCount};
+    const IndexPageRun pages{run.cutOutFolder, run.inputFiles, run.outputStems, run.twoSided, run.frontImageAreaCount};
     for (int a = 0; a < areas; ++a) {
       const platform::Status written = writeIndexPage(pages, a);
       if (!written) m_c.prompts.warn("一覧ページを書き込めませんでした：" + written.error().message);

@@ -80,7 +80,7 @@ class ParallelSource final : public ImageSource {
       if (job.tuning) {
         const std::string folder = m_cutOutFolder.empty() ? "" : withTrailingBackslash(m_cutOutFolder);
         ImageCallbacks callbacks;
-        callbacks.cutOutPrefix = [&](int) { return folder.empty() ? "" : folder + baseName(job.image); };
+        callbacks.cutOutPrefix = [&](int) { return folder.empty() ? "" : folder + job.outputStem; };
         reading = readWith(*engine, job, callbacks);
       }
       {

@@ -57,7 +57,7 @@ std::vector<std::string> indexPageLines(const IndexPageRun& run, int area) {
   };
   for (const PageRow& row : pageRows(run, area)) {
     lines.push_back("<tr>");
-    lines.push_back("<td valign=top><img src=\"" + baseName(row.file) + "_" + threeDigits(row.area) +
+    lines.push_back("<td valign=top><img src=\"" + outputStemOf(run.outputStems, row.file) + "_" + threeDigits(row.area) +
                     ".jpg\"/></td>");
     lines.push_back("<td valign=top>" + displayName(row.file) + "</td>");
     lines.push_back("<td valign=top><form><input type=text name=in1></form></td>");

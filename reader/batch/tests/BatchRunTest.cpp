@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "FakeEngine.h"
+#include "omr/platform/CodePage.h"
+#include "omr/testing/TempDir.h"
+#include "omr/reader/InputList.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsStore.h"
 #include "testing/ScriptedPrompts.h"
@@ -84,6 +87,19 @@ TEST_F(BatchRunTest, InputProblemsStopBeforeAnythingIsRead) {
          t.settings.setText(setting::kTxtSource, t.path("a.jpg"));
        },
        "裏表マークシートを処理する場合、入力ファイルの数が偶数である必要があります。"},
+      {[](BatchRunTest& t) {
+         t.settings.setText(setting::kIniFile2, t.path("back.ini"));
+         t.settings.setText(setting::kTxtSource, t.path("a.jpg") + "\r\n" + t.path("a.jpg"));
+       },
+       "マーク情報ファイルが存在しません：" + path("back.ini")},
+      // Every name a result file cannot hold is listed, in one message.
+      {[](BatchRunTest& t) {
+         t.settings.setText(setting::kTxtSource, t.file("山田,太郎.jpg") + "\r\n" + t.path("a.jpg") + "\r\n" +
+                                                     t.file("two\nlines.jpg") + "\r\n" + t.file("s.jpg ") + "\r\n" +
+                                                     t.file(" lead.jpg"));
+       },
+       std::string(kUnsafeFileNamesMessage) + "\r\n" + path("山田,太郎.jpg") + "\r\n" + path("two[改行]lines.jpg") +
+           "\r\n" + path("s.jpg ") + "\r\n" + path(" lead.jpg")},
   };
   file("a.jpg");
   for (const Case& c : cases) {
@@ -158,6 +174,50 @@ TEST_F(BatchRunTest, MakesTheEngineCallsInOrderWithDebugRunAndCutOuts) {
   EXPECT_TRUE(window.resultPanelVisible);
   EXPECT_TRUE(window.cmdConvertEnabled);
   EXPECT_FALSE(window.cmdStopEnabled);
+}
+
+TEST_F(BatchRunTest, ScansSharingABaseNameGetOutputsOfTheirOwn) {
+  file("layout.ini", "[MARK]\r\nMARK0=0,0,1,1,0\r\n[IMAGEAREA]\r\nIMAGEAREA0=1,1,5,1,5,5,1,5\r\n");
+  fs::create_directories(m_dir / "class2");
+  images({{"a.jpg", {}}, {"class2/a.jpg", {}}, {"a.png", {}}, {"a-2.jpg", {}}});
+  engine.areaCount[layout] = 1;
+  window.chkDebug = true;
+  prompts.folderAnswers.push_back(m_dir.string());
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  std::vector<std::string> cutOuts, debugImages;
+  for (const std::string& call : engine.calls) {
+    if (call.starts_with("set_imagearea_jpeg_file -1 ")) cutOuts.push_back(call.substr(27));
+    if (call.starts_with("set_debug_filename -1 ")) debugImages.push_back(fs::path(call.substr(22)).filename().string());
+  }
+  // "a-2" is a scan's own name, so the second "a" skips it.
+  EXPECT_EQ(cutOuts, (std::vector<std::string>{path("a"), path("a-3"), path("a-4"), path("a-2")}));
+  EXPECT_EQ(debugImages, (std::vector<std::string>{"debug-a.jpg", "debug-a-3.jpg", "debug-a-4.jpg", "debug-a-2.jpg"}));
+  const auto page = platform::cp932ToUtf8(omr::testing::TempDir::read(m_dir / "index_000.html"));
+  ASSERT_TRUE(page);
+  for (const char* image : {"a_000.jpg", "a-3_000.jpg", "a-4_000.jpg", "a-2_000.jpg"}) {
+    EXPECT_NE(page->find("<img src=\"" + std::string(image) + "\"/>"), std::string::npos) << image;
+  }
+  EXPECT_EQ(run.outputStems.at(path("class2/a.jpg")), "a-3");
+}
+
+TEST(OutputStems, OnlyScansSharingABaseNameAreNumbered) {
+  struct Case {
+    std::vector<std::string> inputs;
+    std::vector<std::string> stems;
+  };
+  const std::vector<Case> cases = {
+      {{"/x/a.jpg", "/x/b.jpg"}, {"a", "b"}},
+      {{"/x/a.jpg", "/y/a.jpg", "/x/a.png"}, {"a", "a-2", "a-3"}},
+      {{"/x/a.jpg", "/y/a.jpg", "/x/a-2.jpg"}, {"a", "a-3", "a-2"}},
+      {{"/x/a.jpg", "/x/a.jpg"}, {"a", "a"}},  // one scan listed twice
+  };
+  for (const Case& c : cases) {
+    const OutputStems stems = outputStemsOf(c.inputs);
+    std::vector<std::string> got;
+    for (const std::string& input : c.inputs) got.push_back(outputStemOf(stems, input));
+    EXPECT_EQ(got, c.stems) << c.inputs[1];
+  }
+  EXPECT_EQ(outputStemOf({}, "/z/c.d.jpg"), "c.d");
 }
 
 TEST_F(BatchRunTest, DecliningTheCutOutFolderTurnsCutOutsOffForTheRun) {

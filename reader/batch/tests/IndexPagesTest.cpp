@@ -28,7 +28,7 @@ TEST(PathNames, SplitLikeTheFileSystemObject) {
 }
 
 TEST(IndexPages, OneSidedPageListsEverySheet) {
-  const IndexPageRun run{"/out", {"/s/a1.jpg", "/s/a2.jpg"}, false, 0};
+  const IndexPageRun run{"/out", {"/s/a1.jpg", "/s/a2.jpg"}, {}, false, 0};
   EXPECT_EQ(indexPagePath(run, 12), "/out/index_012.html");
   const auto lines = indexPageLines(run, 2);
   ASSERT_EQ(lines.size(), 11u + 2 * 7 + 4);
@@ -43,7 +43,7 @@ TEST(IndexPages, OneSidedPageListsEverySheet) {
 }
 
 TEST(IndexPages, TwoSidedPagesTakeBackAreasFromTheBackImage) {
-  const IndexPageRun run{"/out", {"/s/f1.jpg", "/s/b1.jpg", "/s/f2.jpg", "/s/b2.jpg"}, true, 3};
+  const IndexPageRun run{"/out", {"/s/f1.jpg", "/s/b1.jpg", "/s/f2.jpg", "/s/b2.jpg"}, {}, true, 3};
   const auto back = indexPageLines(run, 4);
   EXPECT_EQ(back[12], "<td valign=top><img src=\"b1_001.jpg\"/></td>");
   EXPECT_EQ(back[13], "<td valign=top>b1.jpg</td>");
@@ -55,7 +55,7 @@ TEST(IndexPages, TwoSidedPagesTakeBackAreasFromTheBackImage) {
 TEST(IndexPages, WritesShiftJisWithCrLfReplacingAnOldPage) {
   const fs::path folder = fs::temp_directory_path() / ("omr-index-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  const IndexPageRun run{folder.string(), {"/s/氏名.jpg"}, false, 0};
+  const IndexPageRun run{folder.string(), {"/s/氏名.jpg"}, {}, false, 0};
   std::ofstream(folder / "index_000.html") << "old";
   ASSERT_TRUE(writeIndexPage(run, 0).ok());
   const std::string bytes = readAll(folder / "index_000.html");

@@ -26,6 +26,7 @@ void showOnly(BatchRunContext& c, int sheets) {
   RunWideState& run = c.run;
   run.inputFileCount = sheets;
   run.inputFiles = imagesIn(c.prompts.chooseFolder(kScanFolderQuestion, ""), c.tables.grid);
+  run.outputStems = outputStemsOf(run.inputFiles);
   run.twoSided = false;
   run.zeroOffsetX.assign(run.inputFiles.size(), 0);
   run.zeroOffsetY.assign(run.inputFiles.size(), 0);

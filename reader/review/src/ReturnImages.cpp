@@ -29,6 +29,11 @@ ReturnImageInputs inputsOf(const ReturnImagesContext& context) {
   return inputs;
 }
 
+std::string stemOf(const ReturnImageRun& run, const fs::path& scan) {
+  const auto found = run.outputStems.find(scan.string());
+  return found != run.outputStems.end() ? found->second : scan.stem().string();
+}
+
 ImageSide sideOf(bool twoSided, std::size_t imageOfSheet) {
   if (!twoSided) return ImageSide::OneSided;
   return imageOfSheet == 0 ? ImageSide::Front : ImageSide::Back;
@@ -70,10 +75,10 @@ void reportProblems(UserPrompts& prompts, const ReturnImagesMade& made) {
 }  // namespace
 
 platform::Result<std::string> makeReturnImage(ImageTools& tools, const std::string& options,
-                                              const fs::path& scan, const fs::path& folder) {
-  const fs::path stem = scan.stem();
+                                              const fs::path& scan, const fs::path& folder,
+                                              std::string_view stem) {
   if (stem.empty()) return platform::Error{"no scanned image for this sheet"};
-  const fs::path output = folder / (stem.string() + std::string(kReturnImageExtension));
+  const fs::path output = folder / (std::string(stem) + std::string(kReturnImageExtension));
   std::error_code error;
   if (fs::equivalent(scan, output, error))
     return platform::Error{"the scan itself lies in the output folder under that name"};
@@ -104,7 +109,8 @@ ReturnImagesMade makeReturnImages(ReturnImagesContext& context, const fs::path& 
       const fs::path scan = input < inputs.size() ? fs::path(inputs[input]) : fs::path();
       const std::string text =
           options.forImage(sheets[sheet], rotated, sideOf(context.run.twoSided, image));
-      const auto returned = makeReturnImage(context.tools, text, scan, made.folder);
+      const auto returned =
+          makeReturnImage(context.tools, text, scan, made.folder, stemOf(context.run, scan));
       made.images.push_back(returned ? *returned : std::string());
       if (!returned) {
         const std::string what = scan.empty() ? "sheet " + std::to_string(sheet + 1) : scan.string();

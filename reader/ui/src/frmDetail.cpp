@@ -168,7 +168,7 @@ void frmDetail::saveResultFiles() {
   refresh();
   if (!saved || !m_tools || !m_settings.isChecked(setting::kChkFeedbackValid)) return;
   ReturnImagesContext context{m_prompts, m_settings, m_tables, *m_tools,
-                              ReturnImageRun{m_run.inputFiles, m_run.twoSided, m_run.frontFieldCount,
+                              ReturnImageRun{m_run.inputFiles, m_run.outputStems, m_run.twoSided, m_run.frontFieldCount,
                                              m_run.frontImageAreaCount, m_run.scanDpi},
                               m_settings.text(setting::kIniFile)};
   makeReturnImages(context, saved->target.folder, saved->target.baseName, saved->sheets);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "omr/reader/ImageSource.h"
+#include "omr/reader/OutputStems.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Settings.h"
 #include "omr/reader/UserPrompts.h"
@@ -30,6 +31,7 @@ struct MainWindowState {
 // What the last run leaves for the result panel and the secondary windows.
 struct RunWideState {
   std::vector<std::string> inputFiles;
+  OutputStems outputStems;  // what the outputs named after each input are called
   int inputFileCount = 0;
   bool twoSided = false;
   int frontFieldCount = 0;

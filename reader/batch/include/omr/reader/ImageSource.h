@@ -18,6 +18,7 @@ struct ImageJob {
   int index = 0;
   std::string layoutFile;
   std::string image;
+  std::string outputStem;  // what its cut-outs are named after
   platform::Result<EngineTuning> tuning = EngineTuning{};
   std::string debugImage;  // empty = no debug run
 };

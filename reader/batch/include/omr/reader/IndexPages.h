@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "omr/platform/Result.h"
+#include "omr/reader/OutputStems.h"
 
 namespace omr::reader {
 
 struct IndexPageRun {
   std::string cutOutFolder;
   std::vector<std::string> inputFiles;  // full paths, in run order
+  OutputStems outputStems;              // what each input's cut-outs are named after
   bool twoSided = false;
   int frontImageAreaCount = 0;  // two-sided runs: areas of the front layout
 };

@@ -1,13 +1,14 @@
 #pragma once
 // Return images: after the score file is written (when chkFeedbackValid is on), every scanned
 // image of the last run is copied, marked up by the converter, into the folder base + "-返却"
-// beside the score file, as "<scan's base name>.jpg"; then all of them are bound into one PDF
+// beside the score file, as "<scan's output stem>.jpg"; then all of them are bound into one PDF
 // there, base + ".pdf", this run's images only and in input order. An image or PDF counts as
 // made only when its tool succeeded and the file is whole; what was not made is told to the
 // user in one warning. The list of return images goes on to the renaming panel when
 // chkFeedbackRename is on.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ inline constexpr std::string_view kReturnImagesFailedMessage = "返却画像を�
 // What the return images take from the last batch run.
 struct ReturnImageRun {
   std::vector<std::string> inputFiles;  // in run order; two-sided: front, back, front, ...
+  // The batch run's output stem of each input (scans sharing a base name get "-2", ...); a scan
+  // not in it is named by its own base name.
+  std::map<std::string, std::string> outputStems;
   bool twoSided = false;
   int frontQuestionCount = 0;   // fields of the front's result (frontFieldCount)
   int frontImageAreaCount = 0;  // [IMAGEAREA] entries of the front layout
@@ -64,12 +68,13 @@ ReturnImagesMade makeReturnImages(ReturnImagesContext& context,
                                   const std::filesystem::path& scoreFolder,
                                   std::string_view baseName, const std::vector<SheetScore>& sheets);
 
-// One return image: `scan` drawn with `options` into `folder` as its base name + ".jpg". Its
-// path once the converter exited with 0 and the image decodes whole, else why not; nothing
-// half-written is left under the name. A scan that already lies in `folder` under the output
-// name is never replaced.
+// One return image: `scan` drawn with `options` into `folder` as `stem` + ".jpg". Its path once
+// the converter exited with 0 and the image decodes whole, else why not; nothing half-written is
+// left under the name. A scan that already lies in `folder` under the output name is never
+// replaced.
 platform::Result<std::string> makeReturnImage(ImageTools& tools, const std::string& options,
                                               const std::filesystem::path& scan,
-                                              const std::filesystem::path& folder);
+                                              const std::filesystem::path& folder,
+                                              std::string_view stem);
 
 }  // namespace omr::reader
