@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>  // renameat2
 #include <cstring>
 
 #include "omr/platform/CodePage.h"
@@ -63,6 +64,53 @@ std::filesystem::path resolveLink(const std::filesystem::path& file) {
   return error ? file : target;
 }
 
+// Moves `temporary` to `target` unless a file of that name exists. renameat2 does it in one
+// step; where the file system does not support that, a hard link does the same (it fails on an
+// existing name) and the temporary name is removed after.
+int renameWithoutReplacing(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  if (::link(temporary.c_str(), target.c_str()) != 0) return -1;
+  ::unlink(temporary.c_str());
+  return 0;
+}
+
+// Writes `bytes` to a temporary file beside `target` and moves it into place, so that readers
+// see either no file or the new file whole (and, when replacing, the old file or the new one).
+Status writeThroughTemporary(const std::filesystem::path& target, std::string_view bytes, WriteMode mode) {
+  std::filesystem::path temporary;
+  const int fd = createTemporaryBeside(target, temporary);
+  if (fd < 0) return Error{"cannot create a temporary file for " + describeFileError(target, errno)};
+
+  struct stat original {};
+  if (mode == WriteMode::ReplaceExisting && ::stat(target.c_str(), &original) == 0) {
+    keepModeAndOwner(fd, original);
+  }
+
+  bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  const auto moveIntoPlace = [&] {
+    return mode == WriteMode::ReplaceExisting ? ::rename(temporary.c_str(), target.c_str())
+                                              : renameWithoutReplacing(temporary, target);
+  };
+  if (written && moveIntoPlace() != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return Error{"cannot write " + describeFileError(target, error)};
+  }
+  syncDirectoryOf(target);
+  return success();
+}
+
 }  // namespace
 
 std::string describeFileError(const std::filesystem::path& file, int error) {
@@ -111,42 +159,22 @@ FileBytes readFileBytes(const std::filesystem::path& file) {
   return result;
 }
 
-// Writes `bytes` to a temporary file and renames it over `target`, so that readers see either the
-// old or the new file whole. On failure the temporary file is removed and `target` is untouched.
 Status replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  const std::filesystem::path target = resolveLink(file);
-  std::filesystem::path temporary;
-  const int fd = createTemporaryBeside(target, temporary);
-  if (fd < 0) return Error{"cannot create a temporary file for " + describeFileError(target, errno)};
-
-  struct stat original {};
-  if (::stat(target.c_str(), &original) == 0) keepModeAndOwner(fd, original);
-
-  bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return Error{"cannot write " + describeFileError(target, error)};
-  }
-  syncDirectoryOf(target);
-  return success();
+  return writeThroughTemporary(resolveLink(file), bytes, WriteMode::ReplaceExisting);
 }
 
-Status writeCp932Lines(const std::filesystem::path& target, const std::vector<std::string>& lines) {
+Status createFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  return writeThroughTemporary(file, bytes, WriteMode::CreateNew);
+}
+
+Status writeCp932Lines(const std::filesystem::path& target, const std::vector<std::string>& lines,
+                      WriteMode mode) {
   std::string text;
   for (const std::string& line : lines) {
     text += utf8ToCp932Lossy(line);
     text += "\r\n";
   }
-  return replaceFileAtomically(target, text);
+  return mode == WriteMode::ReplaceExisting ? replaceFileAtomically(target, text) : createFileAtomically(target, text);
 }
 
 }  // namespace omr::platform

@@ -34,10 +34,13 @@ std::optional<std::string> assignSetting(SettingAssignments& settings, const std
   return std::nullopt;
 }
 
+// Each worker holds an engine and a decoded image; more workers than this only cost memory.
+constexpr int kMaxJobs = 64;
+
 std::optional<std::string> parseJobs(int& jobs, const std::string& text) {
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (failure != std::errc() || end != text.data() + text.size() || jobs < 1) {
-    return "--jobs needs a whole number of 1 or more";
+  if (failure != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs) {
+    return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs);
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "omr/platform/Files.h"
 #include "omr/platform/Registry.h"
 #include "omr/reader/ConfirmOverwrite.h"
 #include "omr/reader/InputRowsImport.h"
@@ -30,7 +31,14 @@ std::vector<ResultFile> filesAskedFor(const OutputOptions& output) {
   return files;
 }
 
-int failed(const platform::Error& error) {
+// A file that was to be new and exists now was saved meanwhile by someone else: it is refused
+// as the overwrite question refuses it.
+int failed(const platform::Error& error, const SaveTarget& target, ResultFile file, CliPrompts& prompts) {
+  std::error_code missing;
+  if (target.mustBeNew(file) && fs::exists(target.fileFor(file), missing) &&
+      !confirmOverwrite(prompts, target.fileFor(file).string())) {
+    return kExitRefused;
+  }
   std::fprintf(stderr, "%s\n", error.message.c_str());
   return kExitFailed;
 }
@@ -39,10 +47,17 @@ void announce(const SaveTarget& target, ResultFile file) {
   std::printf("wrote %s\n", target.fileFor(file).c_str());
 }
 
-int written(const platform::Status& status, const SaveTarget& target, ResultFile file) {
-  if (!status) return failed(status.error());
+int written(const platform::Status& status, const SaveTarget& target, ResultFile file, CliPrompts& prompts) {
+  if (!status) return failed(status.error(), target, file, prompts);
   announce(target, file);
   return kExitOk;
+}
+
+// "--out dir/" would write hidden files named only by their suffix into dir.
+bool namesAFolder(const std::string& base) {
+  std::error_code error;
+  const fs::path path(base);
+  return base.ends_with('/') || path.filename() == "." || path.filename() == ".." || fs::is_directory(path, error);
 }
 
 void printTotals(const ResultTables& tables, const std::vector<SheetScore>& sheets) {
@@ -55,21 +70,21 @@ void printTotals(const ResultTables& tables, const std::vector<SheetScore>& shee
 int writeFiles(const SaveTarget& target, ResultTables& tables, const Settings& settings,
                CliPrompts& prompts, const OutputOptions& output, SavedResults* scored) {
   const platform::Status reading = saveReadingFile(target, tables, settings, prompts);
-  if (written(reading, target, ResultFile::Reading) != kExitOk) return kExitFailed;
+  if (const int code = written(reading, target, ResultFile::Reading, prompts); code != kExitOk) return code;
   if (output.score) {
     const auto scores = saveScoreFile(target, tables, settings, prompts);
-    if (!scores) return failed(scores.error());
+    if (!scores) return failed(scores.error(), target, ResultFile::Score, prompts);
     announce(target, ResultFile::Score);
     printTotals(tables, *scores);
     if (scored) *scored = SavedResults{target, *scores};
   }
   if (output.countMax) {
     const platform::Status perAnswer = savePerAnswerFile(target, tables, settings, *output.countMax);
-    if (written(perAnswer, target, ResultFile::PerAnswer) != kExitOk) return kExitFailed;
+    if (const int code = written(perAnswer, target, ResultFile::PerAnswer, prompts); code != kExitOk) return code;
   }
   if (output.exportSettings) {
     const platform::Status settingsFile = saveSettingsFile(target, tables, settings);
-    if (written(settingsFile, target, ResultFile::Settings) != kExitOk) return kExitFailed;
+    if (const int code = written(settingsFile, target, ResultFile::Settings, prompts); code != kExitOk) return code;
   }
   return kExitOk;
 }
@@ -108,13 +123,28 @@ int importKey(ResultTables& tables, const Settings& settings, CliPrompts& prompt
   return kExitRefused;
 }
 
-int writeResultFiles(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
-                     const OutputOptions& output, SavedResults* scored) {
+ChosenTarget checkOutputsFirst(ResultTables& tables, CliPrompts& prompts, const OutputOptions& output) {
+  if (namesAFolder(output.outBase)) {
+    std::fprintf(stderr, "--out %s: names a folder; BASE is the start of the result files' names\n",
+                 output.outBase.c_str());
+    return {std::nullopt, kExitRefused};
+  }
+  if (output.keyFile && platform::readFileBytes(*output.keyFile).outcome != platform::ReadOutcome::Read) {
+    std::fprintf(stderr, "%s: cannot be read\n", output.keyFile->c_str());
+    return {std::nullopt, kExitRefused};
+  }
   prompts.setFileToSave(output.outBase + "." + std::string(kCsvExtension));
   if (output.overwrite) prompts.answerYesTo(kOverwriteQuestion);
-  const std::optional<SaveTarget> target = chooseSaveTarget(tables, prompts, filesAskedFor(output));
-  if (!target) return kExitRefused;
-  return writeFiles(*target, tables, settings, prompts, output, scored);
+  std::optional<SaveTarget> target = chooseSaveTarget(tables, prompts, filesAskedFor(output));
+  if (!target) return {std::nullopt, kExitRefused};
+  if (output.overwrite) target->newFiles.clear();  // whatever is there by then may be replaced
+  return {target, kExitOk};
+}
+
+int writeResultFiles(const SaveTarget& target, ResultTables& tables, const Settings& settings, CliPrompts& prompts,
+                     const OutputOptions& output, SavedResults* scored) {
+  tables.txtDest = target.baseName;
+  return writeFiles(target, tables, settings, prompts, output, scored);
 }
 
 }  // namespace omr::reader::cli

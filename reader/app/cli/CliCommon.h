@@ -6,6 +6,7 @@
 #include "CliPrompts.h"
 #include "omr/reader/ResultSaving.h"
 #include "omr/reader/ResultTables.h"
+#include "omr/reader/SaveTarget.h"
 #include "omr/reader/Settings.h"
 
 namespace omr::reader::cli {
@@ -22,11 +23,21 @@ Settings loadCliSettings(const SettingAssignments& assignments);
 int importKey(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
               const OutputOptions& output);
 
-// The save dialog answered with BASE + ".csv", every file to write checked for overwriting
-// before the first is written (a refusal is kExitRefused); then the reading file and the others
-// asked for. The score file's totals are printed, one line per sheet, and its target and
-// scores handed to `scored` when given.
-int writeResultFiles(ResultTables& tables, const Settings& settings, CliPrompts& prompts,
+// What is checked before any work is done, so that a refusal never throws away a class's
+// reading: BASE must not name a folder, --key must be readable, and every result file to write
+// that exists needs --overwrite. The save dialog is answered with BASE + ".csv"; the target it
+// gives, or kExitRefused with the reason told.
+struct ChosenTarget {
+  std::optional<SaveTarget> target;
+  int refusal = kExitOk;
+};
+ChosenTarget checkOutputsFirst(ResultTables& tables, CliPrompts& prompts, const OutputOptions& output);
+
+// The reading file and the others asked for, into the target checked before. A file that
+// appeared since (another run saving the same BASE) is refused like any existing one. The
+// score file's totals are printed, one line per sheet, and its target and scores handed to
+// `scored` when given.
+int writeResultFiles(const SaveTarget& target, ResultTables& tables, const Settings& settings, CliPrompts& prompts,
                      const OutputOptions& output, SavedResults* scored = nullptr);
 
 }  // namespace omr::reader::cli

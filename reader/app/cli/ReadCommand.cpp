@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "omr/reader/BatchRun.h"
 #include "omr/reader/FirstSheet.h"
+#include "omr/reader/InputList.h"
 #include "omr/reader/LocalEngine.h"
 #include "omr/reader/SettingNames.h"
 
@@ -63,16 +64,34 @@ int afterSaving(const ReadArguments& args, const FinishedRun& finished, const Sa
   return copyUnderNewNames(finished, rename, made.images, true, returnFolder);
 }
 
+// What the batch run does not check itself: the cut-out folder, and the names as listed (the
+// image list would lose a blank at either end of one).
+int checkInputsFirst(const ReadArguments& args, const std::vector<std::string>& files, CliPrompts& prompts) {
+  std::error_code error;
+  if (args.cutOutFolder && !std::filesystem::is_directory(*args.cutOutFolder, error)) {
+    std::fprintf(stderr, "--cutouts %s: no such folder\n", args.cutOutFolder->c_str());
+    return kExitRefused;
+  }
+  if (const auto problem = checkFileNames(files)) {
+    prompts.warn(problem->message);
+    return kExitRefused;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int runRead(const ReadArguments& args) {
   const std::vector<std::string> files = expandInputs(args.inputs);
   Settings settings = settingsFor(args, files);
   CliPrompts prompts(args.cutOutFolder, ::isatty(STDERR_FILENO) != 0);
+  ResultTables tables;
+  if (const int code = checkInputsFirst(args, files, prompts); code != kExitOk) return code;
+  const ChosenTarget chosen = checkOutputsFirst(tables, prompts, args.output);
+  if (!chosen.target) return chosen.refusal;
 
   std::unique_ptr<ReadingEngine> engine;
   const std::unique_ptr<ImageSource> images = imageSourceFor(args, engine);
-  ResultTables tables;
   MainWindowState window;
   window.chkDebug = args.debug;
   RunWideState run;
@@ -88,7 +107,8 @@ int runRead(const ReadArguments& args) {
   if (const int imported = importKey(tables, settings, prompts, args.output); imported != kExitOk) return imported;
   takeFirstSheets(args, tables, run, prompts);
   SavedResults scored;
-  if (const int saved = writeResultFiles(tables, settings, prompts, args.output, &scored); saved != kExitOk) {
+  if (const int saved = writeResultFiles(*chosen.target, tables, settings, prompts, args.output, &scored);
+      saved != kExitOk) {
     return saved;
   }
   return afterSaving(args, FinishedRun{prompts, settings, tables, run}, scored);

@@ -43,9 +43,11 @@ int runRescore(const RescoreArguments& args) {
   if (args.layout) settings.setText(setting::kIniFile, *args.layout);
   settings.setText(setting::kTxtSource, "");  // no image list: the file is shown, not read again
   CliPrompts prompts(scanFolderOf(args), false);
+  ResultTables tables;
+  const ChosenTarget chosen = checkOutputsFirst(tables, prompts, args.output);
+  if (!chosen.target) return chosen.refusal;
 
   NoImages images;
-  ResultTables tables;
   MainWindowState window;
   RunWideState run;
   BatchRunContext context{prompts, settings, tables, window, run, images, {}, {}};
@@ -54,7 +56,7 @@ int runRescore(const RescoreArguments& args) {
 
   std::printf("%d sheets in %s\n", opened.sheets, args.readingFile.c_str());
   if (const int imported = importKey(tables, settings, prompts, args.output); imported != kExitOk) return imported;
-  return writeResultFiles(tables, settings, prompts, args.output);
+  return writeResultFiles(*chosen.target, tables, settings, prompts, args.output);
 }
 
 }  // namespace omr::reader::cli

@@ -206,6 +206,85 @@ TEST_F(OmrexCli, RescoreScoresAReadingFileAgainWithAKey) {
       << "a transposed file holds no key";
 }
 
+TEST_F(OmrexCli, EveryInputAndOutputIsCheckedBeforeAnySheetIsRead) {
+  m_dir.write("old-読取値.csv", "old");
+  fs::create_directories(m_dir / "folder");
+  const std::string layout = "read --layout " + quoted(s_scans->path() / "layout.ini");
+  const std::string twoScans = " " + quoted(s_scans->path() / "scans" / "s1.jpg") + " " +
+                               quoted(s_scans->path() / "scans" / "s2.jpg");
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {read("--jobs 99999999", "a"), "--jobs needs a whole number from 1 to 64"},
+      {read("--jobs 65", "a"), "--jobs needs a whole number from 1 to 64"},
+      {read("", "old"), (m_dir / "old-読取値.csv").string() + "\nは既に存在します。上書きしますか？\n-> いいえ"},
+      {read("--key " + quoted(m_dir / "none.csv"), "a"), (m_dir / "none.csv").string() + ": cannot be read"},
+      {layout + " --out " + quoted(m_dir / "folder") + "/" + twoScans, "names a folder"},
+      {layout + " --layout2 " + quoted(m_dir / "back.ini") + " --out " + quoted(m_dir / "a") + twoScans,
+       "マーク情報ファイルが存在しません：" + (m_dir / "back.ini").string()},
+      {read("--cutouts " + quoted(m_dir / "none"), "a"), "--cutouts " + (m_dir / "none").string() + ": no such folder"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runCli(c.arguments), 2) << c.arguments;
+    EXPECT_NE(err().find(c.message), std::string::npos) << c.arguments << "\n" << err();
+    EXPECT_EQ(out(), "") << "nothing is read: " << c.arguments;
+  }
+  EXPECT_EQ(TempDir::read(m_dir / "old-読取値.csv"), "old");
+  EXPECT_TRUE(fs::is_empty(m_dir / "folder"));
+}
+
+TEST_F(OmrexCli, NamesAResultFileCannotHoldAreRefusedAllAtOnce) {
+  const fs::path scans = m_dir / "names";
+  fs::create_directories(scans);
+  const fs::path scan = s_scans->path() / "scans" / "s1.jpg";
+  for (const char* name : {"s.jpg", "s.jpg ", "山田,太郎.jpg", "two\nlines.jpg"}) fs::copy_file(scan, scans / name);
+  EXPECT_EQ(runCli(read("", "names") + " " + quoted(scans)), 2);
+  EXPECT_EQ(out(), "");
+  const std::vector<std::string> told = linesOf(err());
+  const auto listed = [&](const fs::path& name) { return std::find(told.begin(), told.end(), name.string()) != told.end(); };
+  EXPECT_NE(err().find("ファイル名にカンマ・改行・前後の空白が含まれているため処理できません"), std::string::npos) << err();
+  EXPECT_TRUE(listed(scans / "s.jpg ") && listed(scans / "山田,太郎.jpg") && listed(scans / "two[改行]lines.jpg"))
+      << err();
+  EXPECT_FALSE(listed(scans / "s.jpg"));
+}
+
+// Two classes whose scans are both called s.jpg, drawn on a sheet with image areas; the layout.
+fs::path twoClassesWithOneScanName(const TempDir& dir) {
+  for (const char* group : {"1組", "2組"}) {
+    omr::sheetgen::GeneratorOptions options;
+    options.sheet.questions = 4;
+    options.sheet.imageAreas = true;
+    options.seed = group[0] == '1' ? 1u : 2u;
+    options.outDir = dir / group;
+    options.name = "s";
+    fs::create_directories(options.outDir);
+    const auto files = omr::sheetgen::writeSheetFiles(options);
+    EXPECT_TRUE(files);
+    if (!files) return {};
+    fs::rename(files->layout, dir / "areas.ini");
+    fs::remove(files->expected);
+  }
+  return dir / "areas.ini";
+}
+
+TEST_F(OmrexCli, ScansSharingABaseNameKeepCutOutsOfTheirOwn) {
+  const fs::path layout = twoClassesWithOneScanName(m_dir);
+  fs::create_directories(m_dir / "cut");
+  ASSERT_EQ(runCli("read --layout " + quoted(layout) + " --cutouts " + quoted(m_dir / "cut") + " --out " +
+                   quoted(m_dir / "both") + " " + quoted(m_dir / "1組") + " " + quoted(m_dir / "2組")),
+            0)
+      << err();
+  // The second class's s.jpg writes its own cut-outs instead of replacing the first's.
+  for (const char* cutOut : {"s_000.jpg", "s_001.jpg", "s-2_000.jpg", "s-2_001.jpg"}) {
+    EXPECT_GT(sizeOf(m_dir / "cut" / cutOut).first, 0) << cutOut;
+  }
+  const std::string page = omr::platform::cp932ToUtf8(TempDir::read(m_dir / "cut" / "index_000.html")).value();
+  EXPECT_NE(page.find("<img src=\"s_000.jpg\"/>"), std::string::npos);
+  EXPECT_NE(page.find("<img src=\"s-2_000.jpg\"/>"), std::string::npos);
+}
+
 class OmrexCliWithTools : public OmrexCli {
  protected:
   void SetUp() override {
@@ -263,6 +342,18 @@ TEST_F(OmrexCliWithTools, ReturnImagesAndTheirPdfAndCopiesUnderNewNames) {
   EXPECT_NE(outputOf("pdfinfo " + quoted(returned / "class.pdf")).find("Pages:           5\n"), std::string::npos);
   EXPECT_NE(out().find("wrote " + (returned / "class.pdf").string() + "\n"), std::string::npos) << out();
   EXPECT_EQ(linesOf(TempDir::read(m_dir / "named" / "log.txt")).size(), std::size_t{kSheets});
+}
+
+TEST_F(OmrexCliWithTools, ScansSharingABaseNameKeepReturnImagesOfTheirOwn) {
+  const fs::path layout = twoClassesWithOneScanName(m_dir);
+  ASSERT_EQ(runCli("read --layout " + quoted(layout) + " --return-images --out " + quoted(m_dir / "both") + " " +
+                   quoted(m_dir / "1組") + " " + quoted(m_dir / "2組")),
+            0)
+      << err();
+  const fs::path returned = m_dir / "both-返却";
+  EXPECT_NE(out().find("wrote " + (returned / "s.jpg").string() + "\n"), std::string::npos) << out();
+  EXPECT_NE(out().find("wrote " + (returned / "s-2.jpg").string() + "\n"), std::string::npos) << out();
+  EXPECT_GT(sizeOf(returned / "s-2.jpg").first, 0);
 }
 
 TEST_F(OmrexCli, RenameNamesCopiesByReadingsAndStopsAtAColumnOutsideTheTable) {

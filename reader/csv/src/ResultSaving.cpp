@@ -34,8 +34,10 @@ platform::Status writeResultLines(const SaveTarget& target, ResultFile file,
                                   const std::vector<std::string>& lines, ResultTables& tables,
                                   const Settings& settings) {
   const bool transpose = isTransposable(file) && settings.isChecked(setting::kChkTrans);
+  const platform::WriteMode mode =
+      target.mustBeNew(file) ? platform::WriteMode::CreateNew : platform::WriteMode::ReplaceExisting;
   return platform::writeCp932Lines(target.fileFor(file),
-                                   transpose ? transposedLines(lines, tables.transposeGrid) : lines);
+                                   transpose ? transposedLines(lines, tables.transposeGrid) : lines, mode);
 }
 
 platform::Status saveReadingFile(const SaveTarget& target, ResultTables& tables,

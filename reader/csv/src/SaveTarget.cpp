@@ -1,5 +1,6 @@
 #include "omr/reader/SaveTarget.h"
 
+#include <algorithm>
 #include <array>
 
 #include "omr/reader/ConfirmOverwrite.h"
@@ -27,8 +28,12 @@ std::filesystem::path SaveTarget::fileFor(ResultFile file) const {
   return folder.empty() ? std::filesystem::path(name) : folder / name;
 }
 
+bool SaveTarget::mustBeNew(ResultFile file) const {
+  return std::find(newFiles.begin(), newFiles.end(), file) != newFiles.end();
+}
+
 SaveTarget saveTargetOf(const std::filesystem::path& chosen) {
-  return SaveTarget{chosen.parent_path(), chosen.stem().string()};
+  return SaveTarget{chosen.parent_path(), chosen.stem().string(), {}};
 }
 
 std::optional<SaveTarget> chooseSaveTarget(ResultTables& tables, UserPrompts& prompts,
@@ -39,7 +44,12 @@ std::optional<SaveTarget> chooseSaveTarget(ResultTables& tables, UserPrompts& pr
   SaveTarget target = saveTargetOf(*chosen);
   tables.txtDest = target.baseName;
   for (const ResultFile file : files) {
-    if (!confirmOverwrite(prompts, target.fileFor(file).string())) return std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::exists(target.fileFor(file), error)) {
+      target.newFiles.push_back(file);
+    } else if (!confirmOverwrite(prompts, target.fileFor(file).string())) {
+      return std::nullopt;
+    }
   }
   return target;
 }

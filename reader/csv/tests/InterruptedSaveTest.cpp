@@ -56,7 +56,7 @@ int saveInChild(const SaveTarget& target, bool ignoreSizeSignal) {
 
 TEST(InterruptedSave, KillingTheWriterLeavesTheOldFileWhole) {
   TempDir dir;
-  const SaveTarget target{dir.path(), "big"};
+  const SaveTarget target{dir.path(), "big", {}};
   const fs::path file = target.fileFor(ResultFile::Reading);
   dir.write("big-読取値.csv", "old readings\r\n");
 

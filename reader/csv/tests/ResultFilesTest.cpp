@@ -107,6 +107,25 @@ TEST_F(ResultFilesTest, SaveResultsAsksAboutBothFilesBeforeWritingEither) {
   EXPECT_EQ(TempDir::read(score), golden("small-採点値.csv"));
 }
 
+TEST_F(ResultFilesTest, AFileSavedMeanwhileBySomeoneElseIsNeverReplacedUnasked) {
+  const fs::path reading = m_dir / "small-読取値.csv";
+  m_prompts.saveAnswers = {chosen()};
+  const std::optional<SaveTarget> target = SaveProc(m_tables, m_prompts);
+  ASSERT_TRUE(target);
+  m_dir.write("small-読取値.csv", "the other class");  // another program saved the same name
+  EXPECT_FALSE(saveReadingFile(*target, m_tables, m_settings, m_prompts));
+  EXPECT_EQ(TempDir::read(reading), "the other class");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.path()), {}), 1) << "no temporary file left";
+
+  // A file the user allowed to be replaced is replaced.
+  m_prompts.saveAnswers = {chosen()};
+  m_prompts.answers = {MessageAnswer::Yes};
+  const std::optional<SaveTarget> confirmed = SaveProc(m_tables, m_prompts);
+  ASSERT_TRUE(confirmed);
+  ASSERT_TRUE(saveReadingFile(*confirmed, m_tables, m_settings, m_prompts));
+  EXPECT_EQ(TempDir::read(reading), golden("small-読取値.csv"));
+}
+
 TEST_F(ResultFilesTest, CancellingADialogWritesNothing) {
   EXPECT_FALSE(saveResults(m_tables, m_settings, m_prompts));
   EXPECT_FALSE(exportSettings(m_tables, m_settings, m_prompts));

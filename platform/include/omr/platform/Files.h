@@ -31,8 +31,16 @@ std::string describeFileError(const std::filesystem::path& file, int error);
 // `target` is untouched.
 Status replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// The same for a file that must be new: when `target` exists, or appears while this one is
+// written, the write fails and leaves it as it is (two programs saving one name at the same
+// moment cannot both succeed). A symbolic link at `target` counts as an existing file.
+Status createFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+enum class WriteMode { ReplaceExisting, CreateNew };
+
 // Text for people and spreadsheets: the lines converted to CP932 (characters it cannot hold
 // become "?"), each ended by CR LF, written atomically.
-Status writeCp932Lines(const std::filesystem::path& target, const std::vector<std::string>& lines);
+Status writeCp932Lines(const std::filesystem::path& target, const std::vector<std::string>& lines,
+                       WriteMode mode = WriteMode::ReplaceExisting);
 
 }  // namespace omr::platform

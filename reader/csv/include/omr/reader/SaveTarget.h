@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/UserPrompts.h"
@@ -26,7 +27,12 @@ bool isTransposable(ResultFile file);
 struct SaveTarget {
   std::filesystem::path folder;
   std::string baseName;
+  // Files that did not exist when the target was chosen: each is created only if it still does
+  // not exist when written, so that nobody else's file saved meanwhile is replaced unasked.
+  std::vector<ResultFile> newFiles;
+
   std::filesystem::path fileFor(ResultFile file) const;
+  bool mustBeNew(ResultFile file) const;
 };
 
 // The target of a path as the save dialog returns it: its folder, and its name without the
@@ -35,7 +41,8 @@ SaveTarget saveTargetOf(const std::filesystem::path& chosen);
 
 // The save dialog (csv filter, no initial name); its base name becomes txtDest. Then each of
 // `files` that exists is confirmed (confirmOverwrite), in order, and the first No ends with
-// nothing. Nothing when the dialog is cancelled.
+// nothing; the files that do not exist become the target's newFiles. Nothing when the dialog is
+// cancelled.
 std::optional<SaveTarget> chooseSaveTarget(ResultTables& tables, UserPrompts& prompts,
                                            std::span<const ResultFile> files);
 
