@@ -1,14 +1,25 @@
 #include "omr/reader/CellEdits.h"
 
-#include <utility>
 
 #include "omr/reader/ResultColumns.h"
 
 namespace omr::reader {
 
+std::string withoutFieldSeparators(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    if (c == ',') {
+      kept += kWideComma;
+    } else if (c != '\r' && c != '\n') {
+      kept += c;
+    }
+  }
+  return kept;
+}
+
 void setCellByHand(ResultTables& tables, CellPosition cell, std::string text,
                    bool dropMeasurement) {
-  tables.grid.setText(cell.row, cell.col, std::move(text));
+  tables.grid.setText(cell.row, cell.col, withoutFieldSeparators(text));
   tables.saved = false;
   // The measurement table has no columns for digital scores: its cell at a digital column's
   // index belongs to something else (a marked count, once enough columns were inserted).

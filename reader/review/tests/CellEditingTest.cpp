@@ -39,6 +39,22 @@ TEST_F(CellEditingTest, CommitWritesHalfWidthDropsTheMeasurementAndMovesRight) {
   EXPECT_EQ(m_tables.grid.text(kReadRow, 2), "12A") << "the no-mark rule leaves it alone";
 }
 
+TEST_F(CellEditingTest, TypedCommasAndLineBreaksNeverReachAResultFileAsSeparators) {
+  struct Case {
+    std::string typed;
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {"山田,太郎", "山田，太郎"},
+      {"Ａ，Ｂ", "A，B"},  // the half-width form of "，" would be a separator again
+      {"1\r\n2", "12"},
+  };
+  for (const Case& c : cases) {
+    commitEditorText(m_tables, {kAnswerKeyRow, 2}, c.typed);
+    EXPECT_EQ(m_tables.grid.text(kAnswerKeyRow, 2), c.stored) << c.typed;
+  }
+}
+
 TEST_F(CellEditingTest, CommitOnTheLastColumnStaysThere) {
   m_tables.grid.setCols(kDigitalColumn + 1);  // no trailing columns left to move into
   EXPECT_EQ(commitEditorText(m_tables, {kPointsRow, kDigitalColumn}, "3"),

@@ -15,7 +15,12 @@ inline constexpr std::string_view kNoMeasurement = "999";
 inline constexpr std::string_view kClearQuestion = "値をクリアします。よろしいですか？";
 inline constexpr std::string_view kCannotClearStatus = "クリアできません。";
 
-// Writes `text` into the cell and marks the table unsaved. With `dropMeasurement` the cell's
+// The result files write a cell as one unquoted field of one line: a comma typed into a cell
+// becomes the full-width "，" and a line break is dropped.
+inline constexpr std::string_view kWideComma = "，";
+std::string withoutFieldSeparators(std::string_view text);
+
+// Writes `text` (withoutFieldSeparators) into the cell and marks the table unsaved. With `dropMeasurement` the cell's
 // measurement becomes kNoMeasurement; digital-scoring columns have no measurement of their own
 // and keep the measurement table as it is.
 void setCellByHand(ResultTables& tables, CellPosition cell, std::string text,
