@@ -1,5 +1,6 @@
 #include "omr/reader/RenameImages.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <optional>
@@ -34,20 +35,26 @@ fs::path resolved(const fs::path& path) {
 }
 
 // Copies through a temporary file beside the destination, so that a failed copy leaves an
-// earlier file of that name whole.
-bool copyReplacing(const fs::path& source, const fs::path& destination) {
-  const fs::path temporary =
-      destination.parent_path() /
-      (".omr-copy-" + std::to_string(::getpid()) + "-" + destination.filename().string());
+// earlier file of that name whole. The temporary name is short: the destination's own name may
+// already be as long as a name can be.
+std::error_code copyReplacing(const fs::path& source, const fs::path& destination) {
+  const fs::path temporary = destination.parent_path() / (".omr-copy-" + std::to_string(::getpid()));
   std::error_code error;
   if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error)) {
-    fs::remove(temporary, error);
-    return false;
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return error;
   }
   fs::rename(temporary, destination, error);
-  if (error) fs::remove(temporary, error);
-  return !error;
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
+  return error;
 }
+
+// The longest file name (in bytes) the file systems in use take.
+constexpr std::size_t kLongestFileName = NAME_MAX;
 
 class Renaming {
  public:
@@ -102,29 +109,49 @@ class Renaming {
       return RenameOutcome::NoOutputFolder;
     }
     const fs::path source = m_sources[i - 1];
-    const fs::path destination = outputFolder / withForbiddenCharactersReplaced(*name);
+    const std::string fileName = withForbiddenCharactersReplaced(*name);
+    const fs::path destination = outputFolder / fileName;
+    if (fileName.size() + (m_returnImages ? kPdfSuffix.size() : 0) > kLongestFileName) {
+      return fail(kRenameNameTooLongLead, fileName);
+    }
+    if (isAnotherSource(source, destination)) return fail(kRenameWouldReplaceScanLead, destination.string());
     if (m_returnImages) {
       m_c.tools.imageToPdf(source, destination.string() + std::string(kPdfSuffix),
                            scalePercentOf(m_c.settings.text(setting::kTxtFeedbackResize)),
                            m_c.run.scanDpi);
     }
-    if (!copyUnlessSource(source, destination)) return fail();
+    if (const std::error_code copied = copyUnlessSource(source, destination)) {
+      return fail(kRenameCopyFailedLead, platform::describeFileError(destination, copied.value()));
+    }
     m_logLines.push_back(source.string() + std::string(kLogArrow) + destination.string());
-    if (!platform::writeCp932Lines(m_log, m_logLines)) return fail();
+    if (const platform::Status logged = platform::writeCp932Lines(m_log, m_logLines); !logged) {
+      return fail(kRenameCopyFailedLead, logged.error().message);
+    }
     return std::nullopt;
   }
 
-  // A destination that is the source itself already holds the copy; one that is another source
-  // image would change it, which renaming never does.
-  bool copyUnlessSource(const fs::path& source, const fs::path& destination) const {
+  // Another source image under that name would be changed, which renaming never does.
+  bool isAnotherSource(const fs::path& source, const fs::path& destination) const {
     const fs::path target = resolved(destination);
-    if (target == resolved(source)) return fs::exists(source);
-    if (m_resolvedSources.contains(target)) return false;
+    return target != resolved(source) && m_resolvedSources.contains(target);
+  }
+
+  // A destination that is the source itself already holds the copy.
+  std::error_code copyUnlessSource(const fs::path& source, const fs::path& destination) const {
+    std::error_code error;
+    if (resolved(destination) == resolved(source)) {
+      if (!fs::exists(source, error) && !error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+      return error;
+    }
     return copyReplacing(source, destination);
   }
 
-  RenameOutcome fail() const {
-    m_c.prompts.showMessage(kRenameErrorMessage, "", MessageIcon::Warning, MessageButtons::Ok);
+  RenameOutcome fail() const { return stopWith(std::string(kRenameErrorMessage)); }
+  RenameOutcome fail(std::string_view lead, const std::string& what) const {
+    return stopWith(std::string(lead) + what + std::string(kRenameStopped));
+  }
+  RenameOutcome stopWith(const std::string& message) const {
+    m_c.prompts.showMessage(message, "", MessageIcon::Warning, MessageButtons::Ok);
     return RenameOutcome::Failed;
   }
 

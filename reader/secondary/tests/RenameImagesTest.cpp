@@ -186,6 +186,24 @@ TEST_F(RenameImagesTest, ACopyNeverReplacesASourceImage) {
   // a.jpg named "b.jpg" would replace the other scan.
   EXPECT_EQ(rename("1", sources), RenameOutcome::Failed);
   EXPECT_EQ(omr::testing::TempDir::read(m_in / "b.jpg"), "b.jpg");
+  EXPECT_EQ(m_prompts.messages.back().text, std::string(kRenameWouldReplaceScanLead) + (m_in / "b.jpg").string() +
+                                                std::string(kRenameStopped));
+}
+
+TEST_F(RenameImagesTest, NamesUpToTheLongestFileNameAreCopiedLongerOnesAreTold) {
+  const std::string longest = std::string(251, 'x') + ".jpg";  // 255 bytes
+  sheets({{longest}});
+  const auto sources = scans({longest});
+  EXPECT_EQ(rename("0", sources), RenameOutcome::Completed);
+  EXPECT_EQ(omr::testing::TempDir::read(m_out / longest), longest);
+
+  m_prompts.folderAnswers = {m_out.string()};
+  EXPECT_EQ(rename("0", sources, false, "p"), RenameOutcome::Failed);
+  EXPECT_EQ(m_prompts.messages.back().text,
+            std::string(kRenameNameTooLongLead) + "p" + longest + std::string(kRenameStopped));
+  m_prompts.folderAnswers = {m_out.string()};
+  EXPECT_EQ(rename("0", sources, true), RenameOutcome::Failed) << "its PDF would need 4 bytes more";
+  EXPECT_TRUE(m_fake.calls().empty());
 }
 
 TEST_F(RenameImagesTest, StopsBeforeStartingWithoutPatternOrFolder) {

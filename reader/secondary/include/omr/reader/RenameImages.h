@@ -25,6 +25,13 @@ inline constexpr std::string_view kNoOutputFolderMessage =
     "出力先フォルダが存在しません。処理を中止します。";
 inline constexpr std::string_view kRenameErrorMessage =
     "エラーが発生しました。「読取値の列番号」を正しく指定してください。処理を中止します。";
+// What stopped a run that the column numbers are not to blame for; each is followed by the
+// name or path concerned and kRenameStopped.
+inline constexpr std::string_view kRenameNameTooLongLead = "ファイル名が長すぎます（255バイトまで）：";
+inline constexpr std::string_view kRenameWouldReplaceScanLead =
+    "この名前で保存するとスキャン画像が置き換えられてしまいます：";
+inline constexpr std::string_view kRenameCopyFailedLead = "ファイルをコピーできませんでした：";
+inline constexpr std::string_view kRenameStopped = "\r\n処理を中止します。";
 inline constexpr std::string_view kRenameLogName = "log.txt";
 inline constexpr std::string_view kFrontSuffix = "-表.jpg";
 inline constexpr std::string_view kBackSuffix = "-裏.jpg";
@@ -58,8 +65,10 @@ enum class RenameOutcome { Completed, NoPattern, Cancelled, NoOutputFolder, Fail
 
 // `sources`: one path per input image, in input order. With `returnImages` every copy is also
 // bound into a PDF of its own, named destination + ".pdf", at the return images' density.
-// Failed: a column outside the table, an image without a sheet row or source, a copy that fails,
-// or a name that would replace another source image; copies and log lines made before stay.
+// Failed: a column outside the table or an image without a sheet row or source
+// (kRenameErrorMessage), a name longer than a file name may be, a name that would replace
+// another source image, or a copy that fails (each told as it is); copies and log lines made
+// before stay.
 RenameOutcome RenameImages(RenameContext& context, const RenameFields& fields,
                            const std::vector<std::string>& sources, bool returnImages);
 
