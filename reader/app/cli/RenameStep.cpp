@@ -33,7 +33,8 @@ int copyUnderNewNames(const FinishedRun& finished, const RenameArguments& rename
   // The renaming asks for its output folder; the command line has answered it.
   finished.prompts.setFolderFor(kOutputFolderTitle, folder);
   ImageTools tools(finished.prompts, defaultImageToolSetup());
-  const RenameRun run{finished.run.inputFileCount, finished.run.twoSided, finished.run.scanDpi};
+  const RenameRun run{finished.run.inputFileCount, finished.run.twoSided, finished.run.scanDpi,
+                      finished.run.outputStems};
   // Without a work folder of its own the program keeps the log beside the copies.
   RenameContext context{finished.prompts, finished.settings, finished.tables.grid, run, folder, tools,
                         [](const fs::path& log) { std::printf("wrote %s\n", log.c_str()); }};

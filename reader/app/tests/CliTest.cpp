@@ -346,14 +346,18 @@ TEST_F(OmrexCliWithTools, ReturnImagesAndTheirPdfAndCopiesUnderNewNames) {
 
 TEST_F(OmrexCliWithTools, ScansSharingABaseNameKeepReturnImagesOfTheirOwn) {
   const fs::path layout = twoClassesWithOneScanName(m_dir);
-  ASSERT_EQ(runCli("read --layout " + quoted(layout) + " --return-images --out " + quoted(m_dir / "both") + " " +
-                   quoted(m_dir / "1組") + " " + quoted(m_dir / "2組")),
+  ASSERT_EQ(runCli("read --layout " + quoted(layout) + " --return-images --rename 0 --rename-to " +
+                   quoted(m_dir / "named") + " --out " + quoted(m_dir / "both") + " " + quoted(m_dir / "1組") + " " +
+                   quoted(m_dir / "2組")),
             0)
       << err();
   const fs::path returned = m_dir / "both-返却";
   EXPECT_NE(out().find("wrote " + (returned / "s.jpg").string() + "\n"), std::string::npos) << out();
   EXPECT_NE(out().find("wrote " + (returned / "s-2.jpg").string() + "\n"), std::string::npos) << out();
   EXPECT_GT(sizeOf(returned / "s-2.jpg").first, 0);
+  // Copies named by the scan's name (column 0) keep the two apart as well.
+  EXPECT_EQ(TempDir::read(m_dir / "named" / "s-2.jpg"), TempDir::read(m_dir / "2組" / "s.jpg"));
+  EXPECT_TRUE(fs::exists(m_dir / "named" / "both-返却" / "s-2.jpg"));
 }
 
 TEST_F(OmrexCli, RenameNamesCopiesByReadingsAndStopsAtAColumnOutsideTheTable) {

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLogArrow = " -> ";
 constexpr std::string_view kSingleSidedSuffix = ".jpg";
 constexpr std::string_view kPdfSuffix = ".pdf";
+constexpr long long kNameColumn = 0;
 
 std::string removedAll(std::string text, std::string_view piece) {
   for (std::size_t pos = text.find(piece); pos != std::string::npos; pos = text.find(piece, pos)) {
@@ -93,11 +94,29 @@ class Renaming {
       }
       const bool inTable = *column >= 0 && *column < m_c.grid.cols() && row < m_c.grid.rows();
       if (!inTable) return std::nullopt;
-      name += removedAll(m_c.grid.text(row, static_cast<int>(*column)), ".jpg");
+      const std::string& cell = m_c.grid.text(row, static_cast<int>(*column));
+      name += removedAll(*column == kNameColumn ? withOutputStem(cell, i) : cell, ".jpg");
     }
     name += m_fields.postfix;
     if (!m_c.run.twoSided) return name + std::string(kSingleSidedSuffix);
     return name + std::string(i % 2 == 1 ? kFrontSuffix : kBackSuffix);
+  }
+
+  // The sheet's image name with its base name replaced by the output stem of image i's sheet
+  // (its front in a two-sided run); as it is when the stem is not known.
+  std::string withOutputStem(const std::string& imageName, int i) const {
+    const std::size_t front = static_cast<std::size_t>(m_c.run.twoSided ? (i - 1) / 2 * 2 : i - 1);
+    if (front >= m_sources.size()) return imageName;
+    const std::string& source = m_sources[front];
+    std::string stem;
+    if (m_returnImages) {
+      stem = fs::path(source).stem().string();
+    } else if (const auto found = m_c.run.outputStems.find(source); found != m_c.run.outputStems.end()) {
+      stem = found->second;
+    } else {
+      return imageName;
+    }
+    return stem + fs::path(imageName).extension().string();
   }
 
   std::optional<RenameOutcome> copyImage(int i, const fs::path& outputFolder) {

@@ -130,6 +130,15 @@ TEST_F(RenameImagesTest, TwoSidedRunsNameFrontsAndBacksOfEachSheet) {
   EXPECT_EQ(omr::testing::TempDir::read(m_out / "1001-裏.jpg"), "b1.jpg");
 }
 
+TEST_F(RenameImagesTest, TheNameColumnGivesTheOutputStemOfScansNamedAlike) {
+  sheets({{"a.jpg"}, {"a.jpg"}, {"a.png"}});  // from two class folders, and an a.png
+  const auto sources = scans({"a.jpg", "a2.jpg", "a.png"});
+  m_run.outputStems = {{sources[0], "a"}, {sources[1], "a-2"}, {sources[2], "a-3"}};
+  EXPECT_EQ(rename("0", sources), RenameOutcome::Completed);
+  EXPECT_THAT(fileNamesIn(m_out), ElementsAre("a-2.jpg", "a-3.png.jpg", "a.jpg"));
+  EXPECT_EQ(omr::testing::TempDir::read(m_out / "a-2.jpg"), "a2.jpg");
+}
+
 TEST_F(RenameImagesTest, ForbiddenCharactersOfReadingsBecomeUnderscores) {
   sheets({{"s.jpg", "3/4", "a:b"}});
   EXPECT_EQ(rename("1,2", scans({"s.jpg"})), RenameOutcome::Completed);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ struct RenameRun {
   int inputFileCount = 0;
   bool twoSided = false;  // images 2k-1 and 2k are the front and back of sheet k
   int scanDpi = 300;      // density of the return images' PDFs
+  // The batch run's output stem of each scan: column 0 (the scan's name) gives the stem in place
+  // of the base name, so two scans named alike do not make one copy. Return images are named by
+  // their stems already.
+  std::map<std::string, std::string> outputStems;
 };
 
 struct RenameContext {
