@@ -66,15 +66,24 @@ std::filesystem::path resolveLink(const std::filesystem::path& file) {
 
 // Moves `temporary` to `target` unless a file of that name exists. renameat2 does it in one
 // step; where the file system does not support that, a hard link does the same (it fails on an
-// existing name) and the temporary name is removed after.
+// existing name) and the temporary name is removed after. A file system with neither (some
+// removable media) gets the name checked just before a plain rename.
 int renameWithoutReplacing(const std::filesystem::path& temporary, const std::filesystem::path& target) {
 #ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
 #endif
-  if (::link(temporary.c_str(), target.c_str()) != 0) return -1;
-  ::unlink(temporary.c_str());
-  return 0;
+  if (::link(temporary.c_str(), target.c_str()) == 0) {
+    ::unlink(temporary.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(temporary.c_str(), target.c_str());
 }
 
 // Writes `bytes` to a temporary file beside `target` and moves it into place, so that readers
