@@ -44,6 +44,7 @@ void usage() {
                "  --transpose    rows and columns swapped (= --set chkTrans=1)\n"
                "  --overwrite    replace existing files (else an existing file stops the save)\n"
                "read:\n"
+               "  --jobs N         sheets read at once, 1 to 64 (default: one per processor)\n"
                "  --return-images  also marked-up return images in BASE-返却/, one per scan, and\n"
                "                   BASE-返却/BASE.pdf of all of them (implies --score)\n"
                "  --rename PATTERN copies of the scans in DIR named by the pattern: comma-separated\n"
