@@ -98,6 +98,11 @@ TEST_F(ReadingFileOpeningTest, ACancelledFolderLeavesTheBareImageNames) {
   EXPECT_EQ(m_run.inputFiles, std::vector<std::string>{"a.jpg"});
 }
 
+TEST_F(ReadingFileOpeningTest, ScansNamedAlikeGetTheOutputStemsOfTheRunThatReadThem) {
+  ASSERT_EQ(open(csv("列番号,1\r\na.jpg,1\r\na.png,2\r\n")).openedAs, OpenedAs::ShownOnly);
+  EXPECT_EQ(m_run.outputStems, (OutputStems{{"a.jpg", "a"}, {"a.png", "a-2"}}));
+}
+
 TEST_F(ReadingFileOpeningTest, ReReadingPutsTheFileAnswersAndDigitalScoresBack) {
   std::string source;
   for (const char* name : {"a.jpg", "b.jpg"}) {
