@@ -129,6 +129,12 @@ ChosenTarget checkOutputsFirst(ResultTables& tables, CliPrompts& prompts, const 
                  output.outBase.c_str());
     return {std::nullopt, kExitRefused};
   }
+  const fs::path folder = fs::path(output.outBase).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !fs::is_directory(folder, error)) {
+    std::fprintf(stderr, "--out %s: no such folder %s\n", output.outBase.c_str(), folder.c_str());
+    return {std::nullopt, kExitRefused};
+  }
   if (output.keyFile && platform::readFileBytes(*output.keyFile).outcome != platform::ReadOutcome::Read) {
     std::fprintf(stderr, "%s: cannot be read\n", output.keyFile->c_str());
     return {std::nullopt, kExitRefused};

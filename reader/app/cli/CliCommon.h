@@ -24,9 +24,9 @@ int importKey(ResultTables& tables, const Settings& settings, CliPrompts& prompt
               const OutputOptions& output);
 
 // What is checked before any work is done, so that a refusal never throws away a class's
-// reading: BASE must not name a folder, --key must be readable, and every result file to write
-// that exists needs --overwrite. The save dialog is answered with BASE + ".csv"; the target it
-// gives, or kExitRefused with the reason told.
+// reading: BASE must not name a folder and its folder must exist, --key must be readable, and
+// every result file to write that exists needs --overwrite. The save dialog is answered with
+// BASE + ".csv"; the target it gives, or kExitRefused with the reason told.
 struct ChosenTarget {
   std::optional<SaveTarget> target;
   int refusal = kExitOk;

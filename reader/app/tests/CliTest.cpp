@@ -222,6 +222,7 @@ TEST_F(OmrexCli, EveryInputAndOutputIsCheckedBeforeAnySheetIsRead) {
       {read("", "old"), (m_dir / "old-読取値.csv").string() + "\nは既に存在します。上書きしますか？\n-> いいえ"},
       {read("--key " + quoted(m_dir / "none.csv"), "a"), (m_dir / "none.csv").string() + ": cannot be read"},
       {layout + " --out " + quoted(m_dir / "folder") + "/" + twoScans, "names a folder"},
+      {layout + " --out " + quoted(m_dir / "none" / "a") + twoScans, "no such folder " + (m_dir / "none").string()},
       {layout + " --layout2 " + quoted(m_dir / "back.ini") + " --out " + quoted(m_dir / "a") + twoScans,
        "マーク情報ファイルが存在しません：" + (m_dir / "back.ini").string()},
       {read("--cutouts " + quoted(m_dir / "none"), "a"), "--cutouts " + (m_dir / "none").string() + ": no such folder"},
