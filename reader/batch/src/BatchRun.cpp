@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "omr/layout/ReadLimits.h"
 #include "omr/platform/Profile.h"
 #include "omr/reader/IndexPages.h"
 #include "omr/reader/InputList.h"
@@ -15,7 +16,6 @@ namespace {
 
 using namespace setting;
 
-constexpr std::size_t kSectionBufferSize = 327630;
 constexpr int kDigitalColumnWidthTwips = 500;
 constexpr int kLowestKnownDpi = 72;  // below it a resolution counts as unknown
 constexpr int kFallbackDpi = 300;
@@ -362,7 +362,7 @@ class Run {
 }  // namespace
 
 int countImageAreasIn(const std::string& layoutFile) {
-  return static_cast<int>(platform::ProfileText::load(layoutFile).readSection("IMAGEAREA", kSectionBufferSize).size());
+  return static_cast<int>(platform::ProfileText::load(layoutFile).readSection("IMAGEAREA", layout::kSectionBufferSize).size());
 }
 
 RunOutcome convert_start(BatchRunContext& context, bool reuse) { return Run(context, reuse).execute(); }

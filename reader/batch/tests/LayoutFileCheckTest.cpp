@@ -174,9 +174,9 @@ TEST(LayoutFileCheck, SizesMayNotExceedTheSheetTheMarksSpan) {
   EXPECT_EQ(layoutContentProblem(file), std::nullopt);
 }
 
-// The batch run's input checks refuse a broken layout before anything is read, with the file's
-// own message.
-TEST(LayoutFileCheck, RunInputChecksRefuseBrokenLayouts) {
+// The batch run's input checks refuse a broken front or back layout before anything is read,
+// with the file's own message.
+TEST(LayoutFileCheck, RunInputChecksRefuseBrokenFrontAndBackLayouts) {
   const TempDir dir;
   const fs::path good = writeRealLayout(dir, "good");
   const fs::path bad = writeRealLayout(dir, "bad");
@@ -186,6 +186,14 @@ TEST(LayoutFileCheck, RunInputChecksRefuseBrokenLayouts) {
   EXPECT_EQ(checkRunInputs("a.jpg", good.string()), std::nullopt);
   ASSERT_TRUE(checkRunInputs("a.jpg", bad.string()).has_value());
   EXPECT_EQ(checkRunInputs("a.jpg", bad.string())->message, message);
+
+  EXPECT_EQ(checkBackLayoutFile(true, good.string()), std::nullopt);
+  EXPECT_EQ(checkBackLayoutFile(false, bad.string()), std::nullopt);
+  ASSERT_TRUE(checkBackLayoutFile(true, bad.string()).has_value());
+  EXPECT_EQ(checkBackLayoutFile(true, bad.string())->message, message);
+  ASSERT_TRUE(checkBackLayoutFile(true, (dir / "none.ini").string()).has_value());
+  EXPECT_EQ(checkBackLayoutFile(true, (dir / "none.ini").string())->message,
+            "マーク情報ファイルが存在しません：" + (dir / "none.ini").string());
 }
 
 }  // namespace
