@@ -14,7 +14,8 @@ std::optional<std::string> layoutFileProblem(std::string_view layoutFile) {
   if (trimmed(layoutFile).empty()) return std::string("マーク情報ファイルを指定してください");
   const std::string path(layoutFile);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return "マーク情報ファイルが存在しません：" + path;
+  if (!std::filesystem::is_regular_file(path, error))
+    return "マーク情報ファイルが存在しません：" + path;
   return std::nullopt;
 }
 
@@ -26,7 +27,8 @@ std::optional<std::string> layoutContentProblem(const std::filesystem::path& lay
   const platform::FileBytes read = platform::readFileBytes(layoutFile);
   std::optional<std::string> problem;
   if (read.outcome != platform::ReadOutcome::Read) {
-    problem = "マーク情報ファイルを読み込めません（" + std::string(std::strerror(read.error)) + "）";
+    problem =
+        "マーク情報ファイルを読み込めません（" + std::string(std::strerror(read.error)) + "）";
   } else {
     problem = layoutTextProblem(read.bytes);
     if (!problem) problem = layoutValueProblem(layoutFile);

@@ -15,7 +15,8 @@ bool holdsNul(std::string_view bytes) { return bytes.find('\0') != std::string_v
 // Only LF ends a line for the profile reader: a CR without LF joins two lines into one, and a
 // file with CR line ends only is one long line (a comment, when it starts with ";").
 bool holdsLoneCarriageReturn(std::string_view bytes) {
-  for (std::size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 1)) {
+  for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+       at = bytes.find('\r', at + 1)) {
     if (at + 1 == bytes.size() || bytes[at + 1] != '\n') return true;
   }
   return false;
@@ -34,14 +35,19 @@ bool byteOrderMarkHidesSection(std::string_view bytes) {
 std::optional<std::string> layoutTextProblem(std::string_view bytes) {
   if (isBlankText(bytes)) return std::string("マーク情報ファイルが空です");
   if (holdsNul(bytes)) {
-    return std::string("マーク情報ファイルの文字コード（UTF-16など）は読み取れません。Shift-JISで保存してください");
+    return std::string(
+        "マーク情報ファイルの文字コード（UTF-16など）は読み取れません。Shift-"
+        "JISで保存してください");
   }
   if (byteOrderMarkHidesSection(bytes)) {
     return std::string(
-        "マーク情報ファイルの先頭にBOM（バイト順マーク）があり、最初のセクションを読み取れません。BOMなしで保存してください");
+        "マーク情報ファイルの先頭にBOM（バイト順マーク）があり、最初のセクションを読み取れません。B"
+        "OMなしで保存してください");
   }
   if (holdsLoneCarriageReturn(bytes)) {
-    return std::string("マーク情報ファイルの改行コード（CRのみ）は読み取れません。改行をCR LFにして保存してください");
+    return std::string(
+        "マーク情報ファイルの改行コード（CRのみ）は読み取れません。改行をCR "
+        "LFにして保存してください");
   }
   return std::nullopt;
 }

@@ -38,16 +38,18 @@ Problem cutSection(const ProfileText& profile, std::string_view section) {
   const auto read = profile.readSection(section, layout::kSectionBufferSize);
   const auto all = profile.readSection(section, std::numeric_limits<std::size_t>::max());
   if (read.size() == all.size() && (read.empty() || read.back() == all.back())) return std::nullopt;
-  const std::size_t whole = read.empty() || read.back() == all[read.size() - 1] ? read.size() : read.size() - 1;
-  return "マーク情報ファイルの[" + std::string(section) + "]セクションが長すぎるため、全" + std::to_string(all.size()) +
-         "行のうち先頭の" + std::to_string(whole) + "行しか読み取れません";
+  const std::size_t whole =
+      read.empty() || read.back() == all[read.size() - 1] ? read.size() : read.size() - 1;
+  return "マーク情報ファイルの[" + std::string(section) + "]セクションが長すぎるため、全" +
+         std::to_string(all.size()) + "行のうち先頭の" + std::to_string(whole) +
+         "行しか読み取れません";
 }
 
 // The engine numbers questions from MARK0 on: without it the layout defines no question.
 Problem noMarks(const ProfileText& profile) {
   const auto entries = profile.readSection("MARK", layout::kSectionBufferSize);
-  const bool hasFirst =
-      std::any_of(entries.begin(), entries.end(), [](const std::string& e) { return e.starts_with("MARK0="); });
+  const bool hasFirst = std::any_of(entries.begin(), entries.end(),
+                                    [](const std::string& e) { return e.starts_with("MARK0="); });
   if (hasFirst) return std::nullopt;
   return std::string("マーク情報ファイルにマークの定義（[MARK]のMARK0=…）がありません");
 }
@@ -91,20 +93,24 @@ std::vector<Position> registrationMarks(const ProfileText& profile) {
   return marks;
 }
 
-Problem positionBeyondImages(const std::vector<Position>& registration, const LayoutDefinitions& definitions) {
-  const std::string bounds = range(0, kImageLimit - 1);
+std::string beyondImages(const std::string& what) {
+  return "マーク情報ファイルの" + what + "は画像の範囲外です" + range(0, kImageLimit - 1);
+}
+
+Problem positionBeyondImages(const std::vector<Position>& registration,
+                             const LayoutDefinitions& definitions) {
   for (const Position& mark : registration) {
-    if (!onImage(mark.x)) return "マーク情報ファイルの" + std::string(mark.keyX) + "=" + text(mark.x) + "は画像の範囲外です" + bounds;
-    if (!onImage(mark.y)) return "マーク情報ファイルの" + std::string(mark.keyY) + "=" + text(mark.y) + "は画像の範囲外です" + bounds;
+    if (!onImage(mark.x)) return beyondImages(mark.keyX + ("=" + text(mark.x)));
+    if (!onImage(mark.y)) return beyondImages(mark.keyY + ("=" + text(mark.y)));
   }
   for (const MarkDefinition& mark : definitions.marks) {
     if (onImage(mark.x) && onImage(mark.y)) continue;
-    return "マーク情報ファイルの問題番号" + text(mark.question) + "・選択肢番号" + text(mark.choice) + "のマークの位置（" +
-           text(mark.x) + "," + text(mark.y) + "）は画像の範囲外です" + bounds;
+    return beyondImages("問題番号" + text(mark.question) + "・選択肢番号" + text(mark.choice) +
+                        "のマークの位置（" + text(mark.x) + "," + text(mark.y) + "）");
   }
   for (const ImageAreaDefinition& area : definitions.imageAreas) {
     if (std::all_of(area.corners.begin(), area.corners.end(), onImage)) continue;
-    return "マーク情報ファイルのIMAGEAREA" + text(area.number) + "の座標は画像の範囲外です" + bounds;
+    return beyondImages("IMAGEAREA" + text(area.number) + "の座標");
   }
   return std::nullopt;
 }
@@ -125,19 +131,21 @@ int sheetSpan(const std::vector<Position>& registration, const std::vector<MarkD
 
 // A size as the engine reads it (the leading number of the value, the default when missing)
 // must lie within [low, min(high, span)]; the message shows the value as written.
-Problem sizeOutOfRange(const ProfileText& profile, std::string_view section, std::string_view key, int defaultValue,
-                       int low, int high) {
+Problem sizeOutOfRange(const ProfileText& profile, std::string_view section, std::string_view key,
+                       int defaultValue, int low, int high) {
   const int value = profile.readInt(section, key, defaultValue);
   if (value >= low && value <= high) return std::nullopt;
-  return "マーク情報ファイルの" + std::string(key) + "=" + profile.readString(section, key, text(value)) +
-         "は大きさとして正しくありません。" + text(low) + "～" + text(high) + "の整数で指定してください";
+  return "マーク情報ファイルの" + std::string(key) + "=" +
+         profile.readString(section, key, text(value)) + "は大きさとして正しくありません。" +
+         text(low) + "～" + text(high) + "の整数で指定してください";
 }
 
 Problem sizeProblem(const ProfileText& profile, int span) {
   const int radiusHigh = std::min(kMaxZeroMarkRadius, span);
   const int ovalHigh = std::min(kMaxOvalSide, span);
   if (auto p = sizeOutOfRange(profile, "ZEROMARK", "ZEROMARK_RADIUS", 14, 1, radiusHigh)) return p;
-  if (auto p = sizeOutOfRange(profile, "MARK", "OVALMARK_WIDTH", 36, kMinOvalSide, ovalHigh)) return p;
+  if (auto p = sizeOutOfRange(profile, "MARK", "OVALMARK_WIDTH", 36, kMinOvalSide, ovalHigh))
+    return p;
   return sizeOutOfRange(profile, "MARK", "OVALMARK_HEIGHT", 66, kMinOvalSide, ovalHigh);
 }
 

@@ -1,5 +1,3 @@
-#include "omr/reader/LayoutFileCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "omr/platform/CodePage.h"
 #include "omr/platform/Profile.h"
 #include "omr/reader/InputList.h"
+#include "omr/reader/LayoutFileCheck.h"
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
 
@@ -45,7 +44,8 @@ std::string utf16WithByteOrderMark(const std::string& cp932) {
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
@@ -68,8 +68,8 @@ std::string withOverlongMarkSection(const std::string& text) {
   constexpr int kFirst = 100;  // the real layout numbers its 20 x 5 ovals from 0 to 99
   std::string entries;
   for (int n = kFirst; n < kFirst + 14000; ++n) {
-    entries += "MARK" + std::to_string(n) + "=" + std::to_string(20 + n / 5) + "," + std::to_string(n % 5) +
-               ",300,400,0\r\n";
+    entries += "MARK" + std::to_string(n) + "=" + std::to_string(20 + n / 5) + "," +
+               std::to_string(n % 5) + ",300,400,0\r\n";
   }
   std::string result = text;
   result.insert(result.find("[IMAGEAREA]"), entries);
@@ -82,61 +82,89 @@ struct Variant {
   std::string message;  // the message without "：" + path; empty when the layout passes
 };
 
-std::function<void(const fs::path&)> setKey(std::string section, std::string key, std::string value) {
-  return [=](const fs::path& file) { ASSERT_TRUE(platform::writeProfileString(file, section, key, value).ok()); };
+std::function<void(const fs::path&)> setKey(std::string section, std::string key,
+                                            std::string value) {
+  return [=](const fs::path& file) {
+    ASSERT_TRUE(platform::writeProfileString(file, section, key, value).ok());
+  };
 }
 
-std::function<void(const fs::path&)> rewrite(std::function<std::string(const std::string&)> change) {
+std::function<void(const fs::path&)> rewrite(
+    std::function<std::string(const std::string&)> change) {
   return [=](const fs::path& file) {
     const std::string bytes = TempDir::read(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << change(bytes);
   };
 }
 
-constexpr const char* kOvalSizeAdvice = "は大きさとして正しくありません。2～1000の整数で指定してください";
-constexpr const char* kRadiusAdvice = "は大きさとして正しくありません。1～500の整数で指定してください";
+constexpr const char* kOvalSizeAdvice =
+    "は大きさとして正しくありません。2～1000の整数で指定してください";
+constexpr const char* kRadiusAdvice =
+    "は大きさとして正しくありません。1～500の整数で指定してください";
 constexpr const char* kImageRange = "は画像の範囲外です（0～19999）";
 
 TEST(LayoutFileCheck, NamesTheProblemOfEachUnreadableLayout) {
   const std::vector<Variant> variants = {
       {"as written", [](const fs::path&) {}, ""},
-      {"zero width", setKey("MARK", "OVALMARK_WIDTH", "0"), std::string("マーク情報ファイルのOVALMARK_WIDTH=0") + kOvalSizeAdvice},
-      {"width 1 halves to 0", setKey("MARK", "OVALMARK_WIDTH", "1"), std::string("マーク情報ファイルのOVALMARK_WIDTH=1") + kOvalSizeAdvice},
-      {"width not a number", setKey("MARK", "OVALMARK_WIDTH", "abc"), std::string("マーク情報ファイルのOVALMARK_WIDTH=abc") + kOvalSizeAdvice},
-      {"negative height", setKey("MARK", "OVALMARK_HEIGHT", "-66"), std::string("マーク情報ファイルのOVALMARK_HEIGHT=-66") + kOvalSizeAdvice},
+      {"zero width", setKey("MARK", "OVALMARK_WIDTH", "0"),
+       std::string("マーク情報ファイルのOVALMARK_WIDTH=0") + kOvalSizeAdvice},
+      {"width 1 halves to 0", setKey("MARK", "OVALMARK_WIDTH", "1"),
+       std::string("マーク情報ファイルのOVALMARK_WIDTH=1") + kOvalSizeAdvice},
+      {"width not a number", setKey("MARK", "OVALMARK_WIDTH", "abc"),
+       std::string("マーク情報ファイルのOVALMARK_WIDTH=abc") + kOvalSizeAdvice},
+      {"negative height", setKey("MARK", "OVALMARK_HEIGHT", "-66"),
+       std::string("マーク情報ファイルのOVALMARK_HEIGHT=-66") + kOvalSizeAdvice},
       {"huge height", setKey("MARK", "OVALMARK_HEIGHT", "2147483647"),
        std::string("マーク情報ファイルのOVALMARK_HEIGHT=2147483647") + kOvalSizeAdvice},
-      {"zero radius", setKey("ZEROMARK", "ZEROMARK_RADIUS", "0"), std::string("マーク情報ファイルのZEROMARK_RADIUS=0") + kRadiusAdvice},
-      {"radius 4000", setKey("ZEROMARK", "ZEROMARK_RADIUS", "4000"), std::string("マーク情報ファイルのZEROMARK_RADIUS=4000") + kRadiusAdvice},
-      {"radius 13000", setKey("ZEROMARK", "ZEROMARK_RADIUS", "13000"), std::string("マーク情報ファイルのZEROMARK_RADIUS=13000") + kRadiusAdvice},
-      {"mark beyond any image", setKey("ZEROMARK", "ZEROMARK2_X", "25000"), std::string("マーク情報ファイルのZEROMARK2_X=25000") + kImageRange},
-      {"negative mark", setKey("ZEROMARK", "ZEROMARK1_Y", "-3"), std::string("マーク情報ファイルのZEROMARK1_Y=-3") + kImageRange},
-      {"mark 3 not placed", [](const fs::path& f) {
+      {"zero radius", setKey("ZEROMARK", "ZEROMARK_RADIUS", "0"),
+       std::string("マーク情報ファイルのZEROMARK_RADIUS=0") + kRadiusAdvice},
+      {"radius 4000", setKey("ZEROMARK", "ZEROMARK_RADIUS", "4000"),
+       std::string("マーク情報ファイルのZEROMARK_RADIUS=4000") + kRadiusAdvice},
+      {"radius 13000", setKey("ZEROMARK", "ZEROMARK_RADIUS", "13000"),
+       std::string("マーク情報ファイルのZEROMARK_RADIUS=13000") + kRadiusAdvice},
+      {"mark beyond any image", setKey("ZEROMARK", "ZEROMARK2_X", "25000"),
+       std::string("マーク情報ファイルのZEROMARK2_X=25000") + kImageRange},
+      {"negative mark", setKey("ZEROMARK", "ZEROMARK1_Y", "-3"),
+       std::string("マーク情報ファイルのZEROMARK1_Y=-3") + kImageRange},
+      {"mark 3 not placed",
+       [](const fs::path& f) {
          setKey("ZEROMARK", "ZEROMARK3_X", "-1")(f);
          setKey("ZEROMARK", "ZEROMARK3_Y", "-1")(f);
-       }, ""},
+       },
+       ""},
       {"oval beyond any image", setKey("MARK", "MARK7", "1,2,300,20000,0"),
-       std::string("マーク情報ファイルの問題番号1・選択肢番号2のマークの位置（300,20000）") + kImageRange},
-      {"image area beyond any image", setKey("IMAGEAREA", "IMAGEAREA1", "10,10,90000,10,90000,50,10,50"),
+       std::string("マーク情報ファイルの問題番号1・選択肢番号2のマークの位置（300,20000）") +
+           kImageRange},
+      {"image area beyond any image",
+       setKey("IMAGEAREA", "IMAGEAREA1", "10,10,90000,10,90000,50,10,50"),
        std::string("マーク情報ファイルのIMAGEAREA1の座標") + kImageRange},
       {"question beyond the engine's tables", setKey("MARK", "MARK100", "10000,0,300,400,0"),
        "マーク情報ファイルの問題番号10000は読み取れる範囲外です（0～9999）"},
       {"choice beyond the engine's tables", setKey("MARK", "MARK100", "3,256,300,400,0"),
        "マーク情報ファイルの選択肢番号256は読み取れる範囲外です（0～255）"},
-      {"no marks", rewrite(withoutMarkEntries), "マーク情報ファイルにマークの定義（[MARK]のMARK0=…）がありません"},
+      {"no marks", rewrite(withoutMarkEntries),
+       "マーク情報ファイルにマークの定義（[MARK]のMARK0=…）がありません"},
       {"MARK section beyond the read buffer", rewrite(withOverlongMarkSection),
        "マーク情報ファイルの[MARK]セクションが長すぎるため、全14104行のうち先頭の"},
-      {"empty", rewrite([](const std::string&) { return std::string(); }), "マーク情報ファイルが空です"},
-      {"blank lines only", rewrite([](const std::string&) { return std::string("\r\n \r\n"); }), "マーク情報ファイルが空です"},
+      {"empty", rewrite([](const std::string&) { return std::string(); }),
+       "マーク情報ファイルが空です"},
+      {"blank lines only", rewrite([](const std::string&) { return std::string("\r\n \r\n"); }),
+       "マーク情報ファイルが空です"},
       {"UTF-16", rewrite(utf16WithByteOrderMark),
        "マーク情報ファイルの文字コード（UTF-16など）は読み取れません。Shift-JISで保存してください"},
-      {"CR line ends only", rewrite([](const std::string& t) { return replaceAll(t, "\r\n", "\r"); }),
-       "マーク情報ファイルの改行コード（CRのみ）は読み取れません。改行をCR LFにして保存してください"},
-      {"LF line ends only", rewrite([](const std::string& t) { return replaceAll(t, "\r\n", "\n"); }), ""},
-      {"byte-order mark before a comment", rewrite([](const std::string& t) { return "\xEF\xBB\xBF" + t; }), ""},
-      {"byte-order mark before the first section",
-       rewrite([](const std::string& t) { return "\xEF\xBB\xBF" + t.substr(t.find("[ZEROMARK]")); }),
-       "マーク情報ファイルの先頭にBOM（バイト順マーク）があり、最初のセクションを読み取れません。BOMなしで保存してください"},
+      {"CR line ends only",
+       rewrite([](const std::string& t) { return replaceAll(t, "\r\n", "\r"); }),
+       "マーク情報ファイルの改行コード（CRのみ）は読み取れません。改行をCR "
+       "LFにして保存してください"},
+      {"LF line ends only",
+       rewrite([](const std::string& t) { return replaceAll(t, "\r\n", "\n"); }), ""},
+      {"byte-order mark before a comment",
+       rewrite([](const std::string& t) { return "\xEF\xBB\xBF" + t; }), ""},
+      {"byte-order mark before the first section", rewrite([](const std::string& t) {
+         return "\xEF\xBB\xBF" + t.substr(t.find("[ZEROMARK]"));
+       }),
+       "マーク情報ファイルの先頭にBOM（バイト順マーク）があり、最初のセクションを読み取れません。BO"
+       "Mなしで保存してください"},
   };
   const TempDir dir;
   for (std::size_t i = 0; i < variants.size(); ++i) {
@@ -157,7 +185,9 @@ TEST(LayoutFileCheck, NamesTheProblemOfEachUnreadableLayout) {
 TEST(LayoutFileCheck, PassesRealLayoutsAtEveryResolution) {
   const TempDir dir;
   for (const int dpi : {200, 300, 600}) {
-    EXPECT_EQ(layoutContentProblem(writeRealLayout(dir, "sheet" + std::to_string(dpi), dpi)), std::nullopt) << dpi;
+    EXPECT_EQ(layoutContentProblem(writeRealLayout(dir, "sheet" + std::to_string(dpi), dpi)),
+              std::nullopt)
+        << dpi;
   }
   EXPECT_EQ(layoutContentProblem(fs::path(OMR_SAMPLE_LAYOUT)), std::nullopt);
 }
@@ -165,12 +195,14 @@ TEST(LayoutFileCheck, PassesRealLayoutsAtEveryResolution) {
 // Marks or ovals larger than the sheet the layout's own marks span are no real sheet's.
 TEST(LayoutFileCheck, SizesMayNotExceedTheSheetTheMarksSpan) {
   const TempDir dir;
-  const fs::path file = dir.write("small.ini",
-                                  "[ZEROMARK]\r\nZEROMARK_RADIUS=14\r\nZEROMARK1_X=10\r\nZEROMARK1_Y=300\r\n"
-                                  "ZEROMARK2_X=400\r\nZEROMARK2_Y=300\r\n[MARK]\r\nOVALMARK_WIDTH=36\r\n"
-                                  "OVALMARK_HEIGHT=600\r\nMARK0=0,0,100,100,0\r\n");
+  const fs::path file =
+      dir.write("small.ini",
+                "[ZEROMARK]\r\nZEROMARK_RADIUS=14\r\nZEROMARK1_X=10\r\nZEROMARK1_Y=300\r\n"
+                "ZEROMARK2_X=400\r\nZEROMARK2_Y=300\r\n[MARK]\r\nOVALMARK_WIDTH=36\r\n"
+                "OVALMARK_HEIGHT=600\r\nMARK0=0,0,100,100,0\r\n");
   EXPECT_EQ(layoutContentProblem(file),
-            "マーク情報ファイルのOVALMARK_HEIGHT=600は大きさとして正しくありません。2～390の整数で指定してください：" +
+            "マーク情報ファイルのOVALMARK_HEIGHT="
+            "600は大きさとして正しくありません。2～390の整数で指定してください：" +
                 file.string());
   ASSERT_TRUE(platform::writeProfileString(file, "MARK", "OVALMARK_HEIGHT", "66").ok());
   EXPECT_EQ(layoutContentProblem(file), std::nullopt);
@@ -183,7 +215,8 @@ TEST(LayoutFileCheck, RunInputChecksRefuseBrokenFrontAndBackLayouts) {
   const fs::path good = writeRealLayout(dir, "good");
   const fs::path bad = writeRealLayout(dir, "bad");
   ASSERT_TRUE(platform::writeProfileString(bad, "MARK", "OVALMARK_WIDTH", "0").ok());
-  const std::string message = std::string("マーク情報ファイルのOVALMARK_WIDTH=0") + kOvalSizeAdvice + "：" + bad.string();
+  const std::string message =
+      std::string("マーク情報ファイルのOVALMARK_WIDTH=0") + kOvalSizeAdvice + "：" + bad.string();
 
   EXPECT_EQ(checkRunInputs("a.jpg", good.string()), std::nullopt);
   ASSERT_TRUE(checkRunInputs("a.jpg", bad.string()).has_value());

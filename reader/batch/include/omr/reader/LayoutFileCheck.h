@@ -11,8 +11,8 @@
 
 namespace omr::reader {
 
-// "マーク情報ファイルを指定してください" when no layout file is named, "マーク情報ファイルが存在しま
-// せん：" + path when it is not a file; nothing when all is well.
+// "マーク情報ファイルを指定してください" when no layout file is named,
+// "マーク情報ファイルが存在しません：" + path when it is not a file; nothing when all is well.
 std::optional<std::string> layoutFileProblem(std::string_view layoutFile);
 // The same for the main window's (front) layout file.
 std::optional<std::string> layoutFileProblem(const Settings& settings);
