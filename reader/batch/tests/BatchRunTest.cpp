@@ -92,6 +92,15 @@ TEST_F(BatchRunTest, InputProblemsStopBeforeAnythingIsRead) {
          t.settings.setText(setting::kTxtSource, t.path("a.jpg") + "\r\n" + t.path("a.jpg"));
        },
        "マーク情報ファイルが存在しません：" + path("back.ini")},
+      // A layout the engine would misread stops the run, front or back (the cases are the
+      // layout check's own tests).
+      {[](BatchRunTest& t) { t.settings.setText(setting::kIniFile, t.file("zero.ini", "[MARK]\r\nOVALMARK_WIDTH=0\r\nMARK0=0,0,1,1,0\r\n")); },
+       "マーク情報ファイルのOVALMARK_WIDTH=0は大きさとして正しくありません。2～1000の整数で指定してください：" + path("zero.ini")},
+      {[](BatchRunTest& t) {
+         t.settings.setText(setting::kIniFile2, t.file("cr.ini", "[MARK]\rMARK0=0,0,1,1,0\r"));
+         t.settings.setText(setting::kTxtSource, t.path("a.jpg") + "\r\n" + t.path("a.jpg"));
+       },
+       "マーク情報ファイルの改行コード（CRのみ）は読み取れません。改行をCR LFにして保存してください：" + path("cr.ini")},
       // Every name a result file cannot hold is listed, in one message.
       {[](BatchRunTest& t) {
          t.settings.setText(setting::kTxtSource, t.file("山田,太郎.jpg") + "\r\n" + t.path("a.jpg") + "\r\n" +
