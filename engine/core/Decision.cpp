@@ -25,20 +25,36 @@ void forEachThreshold(const DecisionParams& p, Visit&& visit) {
   }
 }
 
-// Every pixel of the oval around `centre` that lies inside the image, on the sampling lattice.
+// The offsets -half, -half + step, ... below half that put centre + offset inside 0 .. size - 1:
+// [first, end) on that lattice. Only those rows and columns of an oval are visited, so an oval of
+// any size costs at most the pixels of the image.
+struct OffsetSpan {
+  long long first;
+  long long end;
+};
+
+OffsetSpan offsetsInside(int centre, int half, int step, int size) {
+  const long long lowest = std::max(-static_cast<long long>(half), -static_cast<long long>(centre));
+  const long long end = std::min(static_cast<long long>(half), static_cast<long long>(size) - centre);
+  // First lattice offset at or above `lowest`.
+  const long long skipped = std::max(0LL, lowest + half);
+  const long long first = -static_cast<long long>(half) + (skipped + step - 1) / step * step;
+  return OffsetSpan{first, end};
+}
+
+// Every pixel of the oval around `centre` that lies inside the image, on the sampling lattice,
+// in rows top to bottom, each left to right.
 template <class Visit>
 void forEachOvalPixel(int width, int height, Point centre, const DecisionParams& p, Visit&& visit) {
   const int step = p.highResolution ? 2 : 1;
-  for (int v = -p.halfHeight; v < p.halfHeight; v += step) {
-    const long long y = static_cast<long long>(centre.y) + v;
-    if (y < 0 || y >= height) continue;
+  const OffsetSpan rows = offsetsInside(centre.y, p.halfHeight, step, height);
+  const OffsetSpan cols = offsetsInside(centre.x, p.halfWidth, step, width);
+  for (long long v = rows.first; v < rows.end; v += step) {
     const double vy = static_cast<double>(v) / p.halfHeight;
-    for (int h = -p.halfWidth; h < p.halfWidth; h += step) {
-      const long long x = static_cast<long long>(centre.x) + h;
-      if (x < 0 || x >= width) continue;
+    for (long long h = cols.first; h < cols.end; h += step) {
       const double hx = static_cast<double>(h) / p.halfWidth;
       if (hx * hx + vy * vy > 1) continue;
-      visit(static_cast<int>(x), static_cast<int>(y));
+      visit(static_cast<int>(centre.x + h), static_cast<int>(centre.y + v));
     }
   }
 }

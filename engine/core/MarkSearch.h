@@ -34,15 +34,18 @@ FoundMark searchMarkBruteForce(const imaging::RgbView& image, Point layoutPositi
                                const MarkSearchParams& params);
 
 // The same result from row prefix sums of the dark mask: each candidate costs one lookup pair
-// per disc row instead of one test per disc pixel.
+// per disc row inside the image instead of one test per disc pixel. Only the image's pixels are
+// read and summed, so a radius of any size costs no more than the image itself.
 FoundMark searchMark(const imaging::RgbView& image, Point layoutPosition,
                      const MarkSearchParams& params);
 
-// Tints every disc pixel inside the image that the search around layoutPosition examines.
+// Tints every disc pixel inside the image that the search around layoutPosition examines; like
+// the search, it works only over the image.
 void paintSearchedDiscs(imaging::RgbImage& image, Point layoutPosition, const MarkSearchParams& params);
 
 // Minimum count for a mark to count as found: trunc(3.14 * R * R * rate), a quarter of it
-// (before truncation) at high resolution.
+// (before truncation) at high resolution; INT_MAX (no mark is ever found) when that is beyond
+// the int range or not a number.
 int markThreshold(int radius, double rate, bool highResolution);
 
 }  // namespace omr::engine

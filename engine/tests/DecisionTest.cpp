@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,62 @@ TEST(Decision, OvalOutsideTheImageSamplesNothing) {
   params.highResolution = true;
   EXPECT_LT(sampleOval(image.view(), {25, 25}, params).sampled,
             sampleOval(image.view(), {25, 25}, DecisionParams{}).sampled / 3);
+}
+
+// Whether sampling the oval at `centre` takes image pixel (x, y): its offset lies on the
+// lattice -half, -half + s, ... below half on both axes, and inside the ellipse.
+bool ovalTakes(Point centre, int x, int y, const DecisionParams& p) {
+  const int s = p.highResolution ? 2 : 1;
+  const long long h = x - static_cast<long long>(centre.x);
+  const long long v = y - static_cast<long long>(centre.y);
+  const auto onLattice = [&](long long d, long long half) { return d >= -half && d < half && (d + half) % s == 0; };
+  if (!onLattice(h, p.halfWidth) || !onLattice(v, p.halfHeight)) return false;
+  const double a = static_cast<double>(h) / p.halfWidth;
+  const double b = static_cast<double>(v) / p.halfHeight;
+  return a * a + b * b <= 1;
+}
+
+// Ovals of any size, however far off the image their centre lies, sample and paint exactly the
+// image pixels they cover.
+TEST(Decision, OvalsOfAnySizeSampleExactlyTheImagePixelsTheyCover) {
+  std::mt19937 random(5);
+  RgbImage image(30, 20, 255);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 30; ++x) image.pixel(x, y)[0] = static_cast<std::uint8_t>(random() % 256);
+  }
+  const int halves[] = {INT_MAX / 2, 1 << 20, 7, 0, -4, INT_MIN / 2};
+  const Point centres[] = {{10, 8}, {-1000000000, 5}, {5, 1000000000}, {INT_MAX, INT_MIN}, {29, -3}};
+  for (const int halfWidth : halves) {
+    for (const int halfHeight : halves) {
+      for (const Point centre : centres) {
+        for (const bool highResolution : {false, true}) {
+          DecisionParams params;
+          params.halfWidth = halfWidth;
+          params.halfHeight = halfHeight;
+          params.highResolution = highResolution;
+          OvalSample expected;
+          RgbImage painted = image.clone();
+          paintOval(painted, centre, params);
+          int wronglyPainted = 0;
+          for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 30; ++x) {
+              const bool taken = ovalTakes(centre, x, y, params);
+              wronglyPainted += (painted.pixel(x, y)[2] == kPaintBlue) != taken;
+              if (!taken) continue;
+              ++expected.sampled;
+              for (int t = image.pixel(x, y)[0] + 1; t <= 256; ++t) ++expected.darkBelow[static_cast<std::size_t>(t)];
+            }
+          }
+          const OvalSample sample = sampleOval(image.view(), centre, params);
+          const std::string what = std::to_string(halfWidth) + " x " + std::to_string(halfHeight) + " at " +
+                                   std::to_string(centre.x) + "," + std::to_string(centre.y);
+          EXPECT_EQ(sample.sampled, expected.sampled) << what;
+          EXPECT_EQ(sample.darkBelow, expected.darkBelow) << what;
+          EXPECT_EQ(wronglyPainted, 0) << what;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <random>
 
+#include "EngineState.h"
 #include "Painting.h"
 
 namespace omr::engine {
@@ -75,6 +78,89 @@ TEST(MarkSearch, MatchesTheBruteForceDefinition) {
     EXPECT_EQ(fast.position, slow.position) << "trial " << trial;
     EXPECT_EQ(fast.count, slow.count) << "trial " << trial;
   }
+}
+
+// Whether the search for a candidate at `centre` examines image pixel (px, py): its offset lies
+// on the disc lattice (-R, -R + s, ... below R, on both axes) and inside the disc.
+bool discExamines(Point centre, long long px, long long py, const MarkSearchParams& p) {
+  const long long r = p.radius;
+  const int s = p.highResolution ? 2 : 1;
+  const long long u = px - centre.x;
+  const long long t = py - centre.y;
+  const auto onLattice = [&](long long d) { return d >= -r && d < r && (d + r) % s == 0; };
+  return onLattice(u) && onLattice(t) && t * t + u * u <= r * r;
+}
+
+template <class Visit>
+void forEachCandidate(Point around, const MarkSearchParams& p, Visit&& visit) {
+  const SearchWindow w = searchWindow(p);
+  const int s = p.highResolution ? 2 : 1;
+  for (int y = around.y - w.vertical / 2; y < around.y + w.vertical / 2; y += s) {
+    for (int x = around.x - w.horizontal / 2; x < around.x + w.horizontal / 2; x += s) visit(Point{x, y});
+  }
+}
+
+// The search counted from the image's side: every pixel of the image against every candidate,
+// so any radius costs the same.
+FoundMark searchOverImagePixels(const RgbImage& image, Point around, const MarkSearchParams& p) {
+  FoundMark best;
+  forEachCandidate(around, p, [&](Point centre) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        count += image.pixel(x, y)[0] < p.darkBelow && discExamines(centre, x, y, p);
+      }
+    }
+    if (count > best.count) best = FoundMark{centre, count};
+  });
+  return best;
+}
+
+// Discs of any radius, down to none and up to INT_MAX, are counted and painted exactly where
+// they cover the image, without reading outside it or overflowing.
+TEST(MarkSearch, DiscsOfAnyRadiusCountAndPaintExactlyTheImagePixelsTheyCover) {
+  const int radii[] = {INT_MIN, -3, 0, 1, 2, 17, 40, 41, 1000, 4001, 13000, 1 << 20, INT_MAX - 1, INT_MAX};
+  std::mt19937 random(777);
+  for (const int radius : radii) {
+    for (const bool highResolution : {false, true}) {
+      const int width = 16 + static_cast<int>(random() % 24);
+      const int height = 16 + static_cast<int>(random() % 24);
+      RgbImage image(width, height, 255);
+      for (int i = 0; i < width * height / 3; ++i) {
+        image.pixel(static_cast<int>(random() % width), static_cast<int>(random() % height))[0] = 0;
+      }
+      MarkSearchParams params;
+      params.radius = radius;
+      params.highResolution = highResolution;
+      params.wideWindow = random() % 2;
+      const Point around{static_cast<int>(random() % (width + 120)) - 60,
+                         static_cast<int>(random() % (height + 120)) - 60};
+      const FoundMark found = searchMark(image.view(), around, params);
+      const FoundMark expected = searchOverImagePixels(image, around, params);
+      EXPECT_EQ(found.position, expected.position) << "R " << radius << " step " << highResolution;
+      EXPECT_EQ(found.count, expected.count) << "R " << radius << " step " << highResolution;
+
+      RgbImage painted = image.clone();
+      paintSearchedDiscs(painted, around, params);
+      int wrong = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          bool examined = false;
+          forEachCandidate(around, params, [&](Point centre) { examined = examined || discExamines(centre, x, y, params); });
+          wrong += (painted.pixel(x, y)[2] == kPaintBlue) != examined;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "R " << radius << " step " << highResolution;
+    }
+  }
+}
+
+TEST(MarkSearch, ThresholdOfAbsurdSizesOrRatesFindsNoMark) {
+  EXPECT_EQ(markThreshold(13000, 0.5, false), 265330000);
+  EXPECT_EQ(markThreshold(INT_MAX, 0.5, false), INT_MAX);
+  EXPECT_EQ(markThreshold(INT_MIN, 0.5, true), INT_MAX);
+  EXPECT_EQ(markThreshold(14, std::numeric_limits<double>::quiet_NaN(), false), INT_MAX);
+  EXPECT_EQ(markThreshold(14, -std::numeric_limits<double>::infinity(), false), INT_MIN);
 }
 
 }  // namespace
