@@ -361,6 +361,28 @@ TEST_F(OmrexCliWithTools, ScansSharingABaseNameKeepReturnImagesOfTheirOwn) {
   EXPECT_TRUE(fs::exists(m_dir / "named" / "both-返却" / "s-2.jpg"));
 }
 
+// A full disk, played by stand-in tools found first on PATH: the converter writes a few bytes of
+// each image and exits with 0, the binder an empty PDF. Nothing of them is reported written or
+// left in the folder, the reasons are told, and the run fails.
+TEST_F(OmrexCli, ReturnImagesCutShortByAFullDiskFailTheRun) {
+  const fs::path tools = m_dir / "tools";
+  fs::create_directories(tools);
+  m_dir.write("tools/convert", "#!/bin/sh\neval \"dst=\\${$#}\"; printf '\\377\\330\\377' > \"$dst\"\n");
+  m_dir.write("tools/img2pdf", "#!/bin/sh\nfor a in \"$@\"; do [ \"$p\" = -o ] && : > \"$a\"; p=$a; done\n");
+  fs::permissions(tools / "convert", fs::perms::owner_all);
+  fs::permissions(tools / "img2pdf", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (tools.string() + ":" + path).c_str(), 1);
+  const int code = runCli(read("--key " + quoted(keyOfSheet(0)) + " --return-images", "full"));
+  setenv("PATH", path.c_str(), 1);
+
+  EXPECT_EQ(code, 1) << err();
+  EXPECT_EQ(out().find("返却"), std::string::npos) << out();
+  EXPECT_NE(err().find("返却画像を作成できませんでした。\n" + (s_scans->path() / "scans" / "s1.jpg").string() + ": "), std::string::npos) << err();
+  EXPECT_NE(err().find("full.pdf: "), std::string::npos) << err();
+  EXPECT_TRUE(fs::is_empty(m_dir / "full-返却"));
+}
+
 TEST_F(OmrexCli, RenameNamesCopiesByReadingsAndStopsAtAColumnOutsideTheTable) {
   ASSERT_EQ(runCli(read("--rename 1，0 --rename-to " + quoted(m_dir / "named"), "plain")), 0) << err();
   const std::vector<std::string> rows = csvLines(m_dir / "plain-読取値.csv");
