@@ -299,11 +299,19 @@ class OmrexCliWithTools : public OmrexCli {
 TEST_F(OmrexCliWithTools, Pdf2jpgPrintsTheJpegsOfEveryPage) {
   const fs::path pdf = m_dir / "two sheets.pdf";
   ASSERT_EQ(std::system(("img2pdf " + quoted(scan(1)) + " " + quoted(scan(2)) + " -o " + quoted(pdf)).c_str()), 0);
+  // The user's own files, named like pages of the PDF, are neither converted, removed nor listed.
+  fs::create_directories(m_dir / "jpegs");
+  const fs::path userRaw = m_dir.write("jpegs/my two sheets-1.pbm", "P1\n1 1\n0\n");
+  const fs::path userJpeg = m_dir.write("jpegs/two sheets-old.jpg", TempDir::read(scan(3)));
   ASSERT_EQ(runCli("pdf2jpg " + quoted(pdf) + " --out " + quoted(m_dir / "jpegs")), 0) << err();
   const std::vector<std::string> printed = linesOf(out());
   ASSERT_EQ(printed, (std::vector<std::string>{(m_dir / "jpegs" / "two sheets-000.jpg").string(),
                                                (m_dir / "jpegs" / "two sheets-001.jpg").string()}));
   for (const std::string& jpeg : printed) EXPECT_EQ(sizeOf(jpeg), sizeOf(scan(1))) << jpeg;
+  EXPECT_EQ(TempDir::read(userRaw), "P1\n1 1\n0\n");
+  EXPECT_EQ(TempDir::read(userJpeg), TempDir::read(scan(3)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "jpegs"), fs::directory_iterator()), 4)
+      << "the two pages beside the user's files, no work folder left";
 
   ASSERT_EQ(runCli("pdf2jpg " + quoted(pdf) + " --out " + quoted(m_dir / "turned") + " --rotate 90"), 0) << err();
   const std::vector<std::string> turned = linesOf(out());
