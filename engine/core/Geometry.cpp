@@ -14,6 +14,13 @@ Point clampedPoint(double x, double y) {
                static_cast<int>(std::clamp(y, -kLimit, kLimit))};
 }
 
+// found - layout for any two ints: a layout mark near the int limits would overflow the plain
+// difference (the offset is then far outside any image either way).
+int clampedDifference(int found, int layout) {
+  constexpr long long kLimit = 1'000'000'000;
+  return static_cast<int>(std::clamp(static_cast<long long>(found) - layout, -kLimit, kLimit));
+}
+
 Point mapRigid(const Geometry& g, Point p) {
   const Point f1 = g.foundMarks[0];
   const double c = std::cos(g.angle);
@@ -50,8 +57,8 @@ double slopeAngle(Point a, Point b) {
 
 void computeOffsetAndAngle(Geometry& g, const Layout& layout) {
   const Point found1 = g.foundMarks[0];
-  g.dx = found1.x - layout.zeroMarks[0].x;
-  g.dy = found1.y - layout.zeroMarks[0].y;
+  g.dx = clampedDifference(found1.x, layout.zeroMarks[0].x);
+  g.dy = clampedDifference(found1.y, layout.zeroMarks[0].y);
   g.angle = slopeAngle(found1, g.foundMarks[1]) - slopeAngle(layout.zeroMarks[0], layout.zeroMarks[1]);
   g.threeMarkMap.reset();
 }

@@ -84,5 +84,17 @@ TEST(ThreeMarkMap, ANewSheetStartsWithTheRigidMapping) {
   EXPECT_DOUBLE_EQ(sheetAngle(reused), fresh.angle);
 }
 
+TEST(RigidMapping, AnOffsetFromALayoutMarkNearTheIntLimitsDoesNotOverflow) {
+  Layout layout;
+  layout.zeroMarks = {Point{INT_MIN, INT_MAX}, Point{2303, 3331}, Point{-1, -1}};
+  Geometry g;
+  g.foundMarks = {Point{0, 0}, Point{2303, 3331}, Point{0, 0}};
+  computeOffsetAndAngle(g, layout);
+  EXPECT_GT(g.dx, 0);
+  EXPECT_LT(g.dy, 0);
+  const Point mapped = mapToImage(g, Point{10, 10});
+  EXPECT_GT(mapped.x, 100000);
+}
+
 }  // namespace
 }  // namespace omr::engine
