@@ -7,16 +7,13 @@
 #include "cli/ReadSummary.h"
 #include "omr/reader/SheetRows.h"
 #include "omr/reader/Thresholds.h"
+#include "testing/CommaLists.h"
 #include "testing/ScriptedPrompts.h"
 
 namespace omr::reader {
 namespace {
 
-std::string repeated(const std::string& entry, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += (i ? "," : "") + entry;
-  return text;
-}
+using testing::repeated;
 
 // Sheet 1: question 2 has two marks, 3 no mark, 4 a faint mark; sheet 2 is a distorted print;
 // sheet 3 could not be read.

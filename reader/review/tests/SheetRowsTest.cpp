@@ -5,16 +5,13 @@
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/SheetRows.h"
 #include "omr/reader/Thresholds.h"
+#include "testing/CommaLists.h"
 #include "testing/ScriptedPrompts.h"
 
 namespace omr::reader {
 namespace {
 
-std::string repeated(const std::string& entry, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += (i ? "," : "") + entry;
-  return text;
-}
+using testing::repeated;
 
 ResultTables emptyTables() {
   ResultTables tables;
