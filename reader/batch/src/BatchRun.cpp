@@ -296,7 +296,7 @@ class Run {
 
   void close() {
     ResultTables& tables = m_c.tables;
-    if (m_reuse) (void)restoreFromCsv(tables, m_c.window.openCsvFile);
+    if (m_reuse) (void)restoreFromCsv(tables, m_c.window.openCsvFile, m_c.settings);
     const int areas = m_c.run.cutOutFolder.empty() ? 0 : countAreasAndWritePages();
     const platform::Status painted = finishFilling(tables, m_c.settings, m_c.prompts);
     (void)painted;  // an invalid threshold is already on the message line

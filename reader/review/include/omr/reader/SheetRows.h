@@ -55,7 +55,11 @@ inline constexpr std::string_view kReadingFileHeading = "列番号";
 // Copies the answers of a reading file (CP932, one line per row) back into the sheet rows whose
 // name matches a line's first field. A file whose first line does not begin with the column-
 // number heading changes nothing. Fails only when the file cannot be read.
-platform::Status restoreFromCsv(ResultTables& tables, const std::filesystem::path& file);
+// An answer that differs from the row's reading (after the no-mark rule of `settings`) was
+// corrected by hand: its measurement becomes "999", so that the no-mark rule and re-reading
+// keep it and the first readings kept afterwards hold it as the value to return to.
+platform::Status restoreFromCsv(ResultTables& tables, const std::filesystem::path& file,
+                                const Settings& settings);
 
 // The end of filling a table by a run: unreadable sheets ("-1" as the first measurement) get
 // "-1" in every answer cell and measurement and a light-red name cell; the readings are kept as
