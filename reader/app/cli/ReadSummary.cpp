@@ -1,10 +1,11 @@
 #include "ReadSummary.h"
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "omr/reader/GridActions.h"
+#include "omr/reader/ReadFindings.h"
 #include "omr/reader/ResultColumns.h"
 
 namespace omr::reader::cli {
@@ -29,8 +30,6 @@ struct Summary {
   std::vector<CellPlace> distorted;  // question left empty: the whole sheet
 };
 
-bool isUnreadable(const ResultTables& tables, int row) { return tables.reliGrid.text(row, 1) == "-1"; }
-
 // The colours the table paints on cells that need a look.
 void countColour(Summary& summary, std::optional<QbColor> color, CellPlace place) {
   int* counter = color == QbColor::LightRed    ? &summary.noMark
@@ -40,13 +39,6 @@ void countColour(Summary& summary, std::optional<QbColor> color, CellPlace place
   if (counter == nullptr) return;
   ++*counter;
   summary.doubtful.push_back(std::move(place));
-}
-
-// Whatever the grey-cell setting says, a single-answer question with two or more choices marked
-// was read as one of them.
-bool hasTwoOrMoreMarks(const ResultTables& tables, int row, int col) {
-  if (isMultiAnswerColumn(tables.grid, col) || isDigitalColumn(tables.grid, col)) return false;
-  return std::atoi(tables.reliGrid.text(row, markedCountColumn(tables, col)).c_str()) >= 2;
 }
 
 void summariseRow(const ResultTables& tables, int row, Summary& summary) {
@@ -64,7 +56,7 @@ Summary summarise(const ResultTables& tables) {
   Summary summary;
   for (int row = kFirstSheetRow; row < tables.grid.rows(); ++row) {
     ++summary.sheets;
-    if (isUnreadable(tables, row)) {
+    if (isUnreadableSheet(tables, row)) {
       ++summary.unreadable;
       continue;
     }

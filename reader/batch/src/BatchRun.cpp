@@ -7,6 +7,7 @@
 #include "omr/reader/IndexPages.h"
 #include "omr/reader/InputList.h"
 #include "omr/reader/PathNames.h"
+#include "omr/reader/ReadFindings.h"
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SheetRows.h"
@@ -33,6 +34,18 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
     if (end == std::string::npos) return parts;
     start = end + 1;
   }
+}
+
+// "（読取不可 1件、複数ﾏｰｸ 8件）" after the count of a run, naming only what was found.
+std::string findingsText(const ReadFindings& findings) {
+  std::string text;
+  const auto add = [&text](std::string_view label, int count) {
+    if (count == 0) return;
+    text += (text.empty() ? "" : "、") + std::string(label) + " " + std::to_string(count) + "件";
+  };
+  add("読取不可", findings.unreadable);
+  add("複数ﾏｰｸ", findings.twoOrMoreMarks);
+  return text.empty() ? text : "（" + text + "）";
 }
 
 bool isEmptySide(const EngineReading& r) { return r.result == "-1" && r.reliability == "0.0"; }
@@ -212,36 +225,33 @@ class Run {
     return Next::Continue;
   }
 
+  // The reason comes first, so that an unreadable scan is not taken for a blank sheet.
   Next readError(int r, const std::string& image, int status) {
-    const std::string name = displayName(image);
+    const std::string lead = "読取エラーが発生しました：" + displayName(image) + "\r\n\r\n";
     if (!m_skipAllErrors) {
-      if (status == -3) {
-        m_c.prompts.showMessage("読取エラーが発生しました：" + name + "\r\n\r\n基準点ﾏｰｸの読取りに失敗しました。",
-                                "", MessageIcon::Warning, MessageButtons::Ok);
-      }
-      const bool skip = m_c.prompts.showMessage(
-                            "読取エラーが発生しました：" + name +
-                                "\r\n\r\nエラーを全てスキップして残りの処理を継続しますか？",
-                            "", MessageIcon::Warning, MessageButtons::YesNo) == MessageAnswer::Yes;
+      m_c.prompts.showMessage(lead + readErrorReason(status), "", MessageIcon::Warning, MessageButtons::Ok);
+      const bool skip = m_c.prompts.showMessage(lead + "エラーを全てスキップして残りの処理を継続しますか？", "",
+                                                MessageIcon::Warning, MessageButtons::YesNo) == MessageAnswer::Yes;
       if (!skip) return stop(), Next::Stopped;
       m_skipAllErrors = true;
     }
-    placeErrorFor(r, image);
+    m_c.tables.readErrorReasons[placeErrorFor(r, image)] = readErrorReason(status);
     return Next::Continue;
   }
 
   // A two-sided sheet with an unreadable side becomes one error row at its own sheet index,
-  // named after its front image.
-  void placeErrorFor(int r, const std::string& image) {
+  // named after its front image. Returns the row placed.
+  int placeErrorFor(int r, const std::string& image) {
     if (!m_c.run.twoSided) {
       placeErrorRow(m_c.tables, r, displayName(image));
-      return;
+      return r + kFirstSheetRow - 1;
     }
     const int sheet = (r + 1) / 2;
     const std::string& front = m_files[static_cast<std::size_t>(2 * sheet - 2)];
     placeErrorRow(m_c.tables, sheet, displayName(front));
     m_hold = FrontHold{};
     m_hold.failed = r % 2 == 1;
+    return sheet + kFirstSheetRow - 1;
   }
 
   void placeOneSided(int r, const std::string& image, const EngineReading& reading) {
@@ -302,7 +312,8 @@ class Run {
     (void)painted;  // an invalid threshold is already on the message line
     if (areas > 0) insertDigitalColumns(areas);
     setRunning(false);
-    m_c.prompts.setStatus(StatusLine::Main, "処理完了: " + std::to_string(m_c.run.inputFileCount) + "件");
+    m_c.prompts.setStatus(StatusLine::Main, "処理完了: " + std::to_string(m_c.run.inputFileCount) + "件" +
+                                                findingsText(countReadFindings(tables)));
     m_c.prompts.beep();
     m_c.window.resultPanelVisible = true;
     m_c.window.gridCursorRow = kAggregationRow;

@@ -274,11 +274,37 @@ TEST_F(BatchRunTest, MarksNotFoundAsksOnceThenSkipsSilently) {
   EXPECT_EQ(grid.text(6, 0), "broken.jpg");
 }
 
+// An unreadable scan is not a blank sheet: the prompt and the name cell say why, and the closing
+// status counts it, with the double marks whatever the multi-mark setting shows.
+TEST_F(BatchRunTest, AnUnreadableScanSaysWhyAndIsCounted) {
+  settings.setText(setting::kChkMultiMarked, "0");
+  FakeImage broken;
+  broken.status = -2;
+  FakeImage lost;
+  lost.status = -3;
+  FakeImage doubled;
+  doubled.markedCounts = "2,3";
+  images({{"a.jpg", doubled}, {"broken.jpg", broken}, {"lost.jpg", lost}, {"d.jpg", {}}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_EQ(prompts.messageTexts(),
+            (std::vector<std::string>{
+                "読取エラーが発生しました：broken.jpg\r\n\r\n画像ファイルを読み込めませんでした。",
+                "読取エラーが発生しました：broken.jpg\r\n\r\nエラーを全てスキップして残りの処理を継続しますか？"}));
+  EXPECT_EQ(tables.readErrorReasons, (std::map<int, std::string>{{5, "画像ファイルを読み込めませんでした。"},
+                                                                 {6, "基準点ﾏｰｸの読取りに失敗しました。"}}));
+  EXPECT_EQ(prompts.mainStatus.back(), "処理完了: 4件（読取不可 2件、複数ﾏｰｸ 2件）");
+
+  images({{"a.jpg", {}}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_TRUE(tables.readErrorReasons.empty());
+  EXPECT_EQ(prompts.mainStatus.back(), "処理完了: 1件");
+}
+
 TEST_F(BatchRunTest, AnsweringNoToTheSkipQuestionEndsTheRun) {
   FakeImage broken;
   broken.status = -2;
   images({{"a.jpg", broken}, {"b.jpg", {}}});
-  prompts.answers.push_back(MessageAnswer::No);
+  prompts.answers = {MessageAnswer::Ok, MessageAnswer::No};  // the reason, then the skip question
   EXPECT_EQ(runOnce(), RunOutcome::Stopped);
   EXPECT_EQ(prompts.mainStatus.back(), "処理中断");
   EXPECT_FALSE(window.resultPanelVisible);

@@ -1,6 +1,7 @@
 #include "omr/reader/CellStatus.h"
 
 #include "TextNumbers.h"
+#include "omr/reader/ReadFindings.h"
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/Thresholds.h"
 
@@ -46,6 +47,15 @@ std::string imageNamesText(const ResultTables& tables, int row,
          std::string(kBackLead) + (back ? *back : std::string());
 }
 
+// An unreadable sheet's name cell tells why, so that it is not taken for a blank sheet.
+std::string nameCellText(const ResultTables& tables, int row, const std::vector<std::string>& inputFiles,
+                         bool twoSided) {
+  std::string text = imageNamesText(tables, row, inputFiles, twoSided);
+  const auto reason = tables.readErrorReasons.find(row);
+  if (reason != tables.readErrorReasons.end()) text += "  " + std::string(kUnreadableLead) + reason->second;
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> cellStatusText(const ResultTables& tables, const Settings& settings,
@@ -54,7 +64,8 @@ std::optional<std::string> cellStatusText(const ResultTables& tables, const Sett
                                           bool twoSided) {
   const TextGrid& grid = tables.grid;
   if (row < kFirstSheetRow || !grid.contains(row, col)) return std::string();
-  if (col == 0 || col == grid.cols() - 1) return imageNamesText(tables, row, inputFiles, twoSided);
+  if (col == 0) return nameCellText(tables, row, inputFiles, twoSided);
+  if (col == grid.cols() - 1) return imageNamesText(tables, row, inputFiles, twoSided);
   if (col > lastAnswerColumn(grid) || isDigitalColumn(grid, col)) return std::string();
 
   const std::string& measurement = tables.reliGrid.text(row, col);

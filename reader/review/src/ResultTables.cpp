@@ -24,6 +24,7 @@ void initMarks(ResultTables& tables, UserPrompts& prompts, const LayoutFiles& la
   tables.reliGrid.setCols(1);
   tables.reliGrid.clearCells();
   tables.reliGrid.setRows(kFirstSheetRow);
+  tables.readErrorReasons.clear();
   tables.caption = std::string(kResultPanelCaption);
   prompts.setStatus(StatusLine::ResultPanel, "");
 
@@ -35,6 +36,7 @@ void initMarks(ResultTables& tables, UserPrompts& prompts, const LayoutFiles& la
 void reuseMarks(ResultTables& tables) {
   tables.grid.setRows(kFirstSheetRow);
   tables.reliGrid.setRows(kFirstSheetRow);
+  tables.readErrorReasons.clear();
 }
 
 }  // namespace omr::reader

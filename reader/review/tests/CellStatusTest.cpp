@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "omr/reader/CellStatus.h"
+#include "omr/reader/ReadFindings.h"
 #include "omr/reader/SheetRows.h"
 #include "omr/reader/Thresholds.h"
 #include "testing/ScriptedPrompts.h"
@@ -67,6 +68,18 @@ TEST_F(CellStatusTest, DotThresholdsComeFromTheSettings) {
   m_settings.setText(kMultiRangeSetting, "many");
   EXPECT_EQ(status(4, 2), std::nullopt);
   EXPECT_EQ(status(4, 1), "ﾏｰｸ濃度=4.5");
+}
+
+TEST_F(CellStatusTest, AnUnreadableSheetsNameCellTellsWhy) {
+  placeErrorRow(m_tables, 3, "c.jpg");
+  m_tables.readErrorReasons[6] = readErrorReason(-3);
+  EXPECT_EQ(status(6, 0), "/s/c.jpg  読取不可：基準点ﾏｰｸの読取りに失敗しました。");
+  EXPECT_EQ(status(4, 0), "/s/a.jpg") << "a sheet that was read";
+
+  // reading again starts without the old run's reasons
+  reuseMarks(m_tables);
+  placeErrorRow(m_tables, 3, "c.jpg");
+  EXPECT_EQ(status(6, 0), "/s/c.jpg");
 }
 
 TEST_F(CellStatusTest, NamesFallBackToTheTableWhenTheListIsShort) {

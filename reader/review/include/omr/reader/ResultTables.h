@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,7 @@ struct ResultTables {
   TextGrid csvCopyGrid;    // the table as loaded from a reading file
   TextGrid transposeGrid;  // scratch table for writing files with rows and columns swapped
 
+  std::map<int, std::string> readErrorReasons;  // sheet row -> why its image could not be read
   std::vector<std::string> markKinds;  // kind of the question in column i at index i - 1
   bool saved = false;                  // the reading file was written since the last fill
   std::string txtDest;                 // base name chosen in the last save dialog
