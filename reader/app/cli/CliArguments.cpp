@@ -168,10 +168,18 @@ std::optional<RescoreArguments> parseRescoreArguments(const std::vector<std::str
   specs.insert(specs.end(), {
       {"--layout", true, [&](const std::string& v) { rescore.layout = v; return std::optional<std::string>(); }},
       {"--images", true, [&](const std::string& v) { rescore.imagesFolder = v; return std::optional<std::string>(); }},
+      {"--reread", false, [&](const std::string&) { return flag(rescore.reread); }},
   });
   std::vector<std::string> positional;
   if (!parseOptions(args, specs, positional, error)) return std::nullopt;
-  if (positional.size() != 1 || !rescore.output.keyFile || rescore.output.outBase.empty()) {
+  // Read again, the scans give the answers: a key is only needed for scoring.
+  if (rescore.reread) {
+    if (positional.size() < 2 || rescore.output.outBase.empty()) {
+      error = "rescore --reread needs one reading file, at least one image or folder and --out";
+      return std::nullopt;
+    }
+    rescore.rereadInputs.assign(positional.begin() + 1, positional.end());
+  } else if (positional.size() != 1 || !rescore.output.keyFile || rescore.output.outBase.empty()) {
     error = "rescore needs one reading file, --key and --out";
     return std::nullopt;
   }

@@ -47,6 +47,8 @@ struct RescoreArguments {
   std::string readingFile;
   std::optional<std::string> layout;        // else the stored layout setting
   std::optional<std::string> imagesFolder;  // else the reading file's folder
+  bool reread = false;                      // the scans are read again, the file's values put back
+  std::vector<std::string> rereadInputs;    // with reread: images and folders
   SettingAssignments settings;
   OutputOptions output;
 };

@@ -6,6 +6,8 @@
 //                  [--return-images] [--rename PATTERN --rename-to DIR [--prefix P] [--postfix S]]
 //   omrex-cli rescore READING.csv --key FILE [--layout FRONT.ini] [--images DIR]
 //                  [OUTPUT OPTIONS] --out BASE
+//   omrex-cli rescore READING.csv --reread IMAGE_OR_FOLDER... [--layout FRONT.ini]
+//                  [OUTPUT OPTIONS] --out BASE
 //   omrex-cli pdf2jpg PDF... --out DIR [--rotate ANGLE]
 //   omrex-cli rotate IMAGE... --out DIR --angle ANGLE
 //
@@ -32,6 +34,8 @@ void usage() {
                "                      [--return-images]\n"
                "                      [--rename PATTERN --rename-to DIR [--prefix P] [--postfix S]]\n"
                "       omrex-cli rescore READING.csv --key FILE [--layout FRONT.ini] [--images DIR]\n"
+               "                      [OUTPUT OPTIONS] --out BASE\n"
+               "       omrex-cli rescore READING.csv --reread IMAGE_OR_FOLDER... [--layout FRONT.ini]\n"
                "                      [OUTPUT OPTIONS] --out BASE\n"
                "       omrex-cli pdf2jpg PDF... --out DIR [--rotate ANGLE]\n"
                "       omrex-cli rotate IMAGE... --out DIR --angle ANGLE\n"

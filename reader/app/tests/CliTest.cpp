@@ -206,6 +206,55 @@ TEST_F(OmrexCli, RescoreScoresAReadingFileAgainWithAKey) {
       << "a transposed file holds no key";
 }
 
+TEST_F(OmrexCli, RescoreRereadReadsTheScansAgainAndKeepsTheFileCorrections) {
+  // Two scans: a clean sheet, and a sheet left blank, whose answers all read as faint "-1".
+  fs::create_directories(m_dir / "scans");
+  fs::copy_file(s_scans->path() / "scans" / "s1.jpg", m_dir / "scans" / "s1.jpg");
+  omr::sheetgen::GeneratorOptions options;
+  options.sheet.questions = kQuestions;
+  options.sheet.choices = 5;
+  options.mix = omr::sheetgen::AnswerMix::Blank;
+  options.outDir = m_dir / "scans";
+  options.name = "blank";
+  const auto files = omr::sheetgen::writeSheetFiles(options);
+  ASSERT_TRUE(files);
+  fs::remove(files->layout);
+  fs::remove(files->expected);
+  const std::string layout = " --layout " + quoted(s_scans->path() / "layout.ini");
+  ASSERT_EQ(runCli("read" + layout + " --out " + quoted(m_dir / "first") + " " + quoted(m_dir / "scans")), 0)
+      << err();
+
+  // The teacher corrects a faint answer of the blank sheet and one answer of the clean sheet.
+  std::vector<std::string> lines = csvLines(m_dir / "first-読取値.csv");
+  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines[4].substr(0, 12), "blank.jpg,-1");
+  lines[4] = "blank.jpg,4" + lines[4].substr(12);
+  const int s1First = s_expected[0][0];
+  lines[5] = "s1.jpg," + std::to_string(s1First == 4 ? 3 : 4) + lines[5].substr(lines[5].find(',', 7));
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  m_dir.write("corrected.csv", omr::platform::utf8ToCp932Lossy(text));
+
+  ASSERT_EQ(runCli("rescore " + quoted(m_dir / "corrected.csv") + layout + " --reread " +
+                   quoted(m_dir / "scans") + " --out " + quoted(m_dir / "again")),
+            0)
+      << err();
+  EXPECT_EQ(csvLines(m_dir / "again-読取値.csv"), lines);
+  ASSERT_EQ(runCli("rescore " + quoted(m_dir / "corrected.csv") + layout + " --reread " +
+                   quoted(m_dir / "scans" / "s1.jpg") + " --out " + quoted(m_dir / "s1")),
+            0)
+      << err();
+  std::vector<std::string> onlyS1(lines.begin(), lines.begin() + 4);
+  onlyS1.push_back(lines[5]);
+  EXPECT_EQ(csvLines(m_dir / "s1-読取値.csv"), onlyS1) << "the table holds the scans read, not the file's other lines";
+
+  EXPECT_EQ(runCli("rescore " + quoted(m_dir / "corrected.csv") + layout + " --reread --out " +
+                   quoted(m_dir / "none")),
+            2)
+      << "no scans named";
+  EXPECT_NE(err().find("at least one image or folder"), std::string::npos) << err();
+}
+
 TEST_F(OmrexCli, EveryInputAndOutputIsCheckedBeforeAnySheetIsRead) {
   m_dir.write("old-読取値.csv", "old");
   fs::create_directories(m_dir / "folder");
