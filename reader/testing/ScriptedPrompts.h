@@ -40,7 +40,8 @@ class ScriptedPrompts : public UserPrompts {
       answers.pop_front();
       return answer;
     }
-    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
+    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultYes ||
+                   buttons == MessageButtons::YesNoCancel
                ? MessageAnswer::Yes
                : MessageAnswer::Ok;
   }

@@ -27,7 +27,8 @@ MessageAnswer CliPrompts::showMessage(std::string_view text, std::string_view, M
                                       MessageButtons buttons) {
   finishProgress();
   std::fprintf(stderr, "%s\n", forTerminal(text).c_str());
-  if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) {
+  if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultYes ||
+      buttons == MessageButtons::YesNoCancel) {
     // The run goes on past unreadable sheets; they become error rows.
     const bool yes = std::any_of(m_yesQuestions.begin(), m_yesQuestions.end(),
                                  [&](const std::string& q) { return text.find(q) != std::string_view::npos; });

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include "omr/reader/ui/MainForm.h"
+#include "omr/reader/ui/QtTranslations.h"
 #include "omr/reader/ui/frmDetail.h"
 #include "omr/reader/ui/frmSettings.h"
 #include "testing/ScriptedPrompts.h"
@@ -38,6 +39,7 @@ int saveScreenshots(const QString& folder) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Omrex");
+  omr::reader::ui::installQtTranslations(app);
   const QStringList args = QApplication::arguments();
   const qsizetype shots = args.indexOf("--screenshots");
   if (shots >= 0 && shots + 1 < args.size()) return saveScreenshots(args[shots + 1]);

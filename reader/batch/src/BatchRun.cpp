@@ -225,13 +225,15 @@ class Run {
     return Next::Continue;
   }
 
-  // The reason comes first, so that an unreadable scan is not taken for a blank sheet.
+  // The reason comes first, so that an unreadable scan is not taken for a blank sheet. Going on is
+  // the default answer: stopping drops what the run has read.
   Next readError(int r, const std::string& image, int status) {
     const std::string lead = "読取エラーが発生しました：" + displayName(image) + "\r\n\r\n";
     if (!m_skipAllErrors) {
       m_c.prompts.showMessage(lead + readErrorReason(status), "", MessageIcon::Warning, MessageButtons::Ok);
       const bool skip = m_c.prompts.showMessage(lead + "エラーを全てスキップして残りの処理を継続しますか？", "",
-                                                MessageIcon::Warning, MessageButtons::YesNo) == MessageAnswer::Yes;
+                                                MessageIcon::Warning, MessageButtons::YesNoDefaultYes) ==
+                        MessageAnswer::Yes;
       if (!skip) return stop(), Next::Stopped;
       m_skipAllErrors = true;
     }

@@ -2,6 +2,8 @@
 // panel shows the readings with their colours.
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -10,6 +12,7 @@
 #include "omr/reader/LocalEngine.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/ui/MainForm.h"
+#include "omr/reader/ui/QtTranslations.h"
 #include "omr/reader/ui/frmDetail.h"
 #include "omr/reader/ui/frmSettings.h"
 #include <QPushButton>
@@ -74,6 +77,30 @@ class WindowsTest : public QObject {
     QCOMPARE(restarted.settings().text(omr::reader::setting::kComboImageSize), std::string("50"));
   }
 
+  // Qt's own buttons speak Japanese, and Enter on the unsaved-readings question keeps the window:
+  // its default button is No.
+  void enterOnTheCloseQuestionKeepsTheWindowInJapanese() {
+    QVERIFY(omr::reader::ui::installQtTranslations(*QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
+    MainForm window(omr::reader::createLocalEngine());  // asks with the real dialogs
+    window.show();
+    window.tables().saved = false;
+    QString question, defaultButton, yesButton;
+    answerTheNextQuestion([&](QMessageBox* box) {
+      question = box->text();
+      if (box->defaultButton() == box->button(QMessageBox::No)) defaultButton = box->defaultButton()->text();
+      if (box->button(QMessageBox::Yes)) yesButton = box->button(QMessageBox::Yes)->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(question, QString("読取値が保存されていません。本当に閉じてもよろしいですか？"));
+    QCOMPARE(defaultButton, QCoreApplication::translate("QPlatformTheme", "&No"));
+    QVERIFY(defaultButton.contains(QString("いいえ")));
+    QVERIFY(yesButton.contains(QString("はい")));
+    window.tables().saved = true;
+  }
+
   void aRunShowsTheReadingsInTheResultPanel() {
     omr::sheetgen::GeneratorOptions options;
     options.sheet.questions = 6;
@@ -125,6 +152,17 @@ class WindowsTest : public QObject {
   }
 
  private:
+  // Runs `answer` on the message box once it is open; a box left open is closed with No, so that
+  // a failing check cannot hang the test.
+  static void answerTheNextQuestion(std::function<void(QMessageBox*)> answer) {
+    QTimer::singleShot(0, [answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return answerTheNextQuestion(answer);
+      answer(box);
+      if (box->isVisible()) box->done(QMessageBox::No);
+    });
+  }
+
   std::unique_ptr<omr::testing::TempDir> m_dir;
   omr::reader::testing::ScriptedPrompts m_prompts;
 };

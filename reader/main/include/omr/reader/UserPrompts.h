@@ -12,7 +12,9 @@
 namespace omr::reader {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// A Yes/No question defaults to No, as most ask whether to discard or overwrite something;
+// YesNoDefaultYes is for a question whose No is the answer that loses work.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoDefaultYes, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // The main window's message line and the result panel's status line.
