@@ -133,7 +133,8 @@ TEST_F(ReadingFileOpeningTest, ReReadingPutsTheFileAnswersAndDigitalScoresBack) 
   EXPECT_EQ(rowTexts(grid, kAnswerKeyRow), (std::vector<std::string>{"正答入力", "4", "", "", "", "", ""}));
   EXPECT_EQ(rowTexts(grid, 4), (std::vector<std::string>{"a.jpg", "4", "5", "6", "7点", "0", "3"}));
   EXPECT_EQ(rowTexts(grid, 5), (std::vector<std::string>{"b.jpg", "-1", "2", "", "9", "0", "3"}));
-  EXPECT_EQ(m_tables.reliGrid.text(4, 1), "5.0") << "the measurements are the new reading's";
+  EXPECT_EQ(m_tables.reliGrid.text(5, 2), "6.0") << "a cell the file left as read keeps the new measurement";
+  EXPECT_EQ(m_tables.reliGrid.text(4, 1), "999") << "a cell the file changed is a correction, judged sure";
   EXPECT_FALSE(m_tables.saved);
   EXPECT_EQ(m_prompts.mainStatus.back(), "処理完了: 2件");
 }
