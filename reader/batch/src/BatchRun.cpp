@@ -133,11 +133,18 @@ class Run {
 
   std::vector<ImageJob> jobs() const {
     std::vector<ImageJob> jobs;
+    // Each layout file is read once per run, not once per image.
+    const std::string front = m_c.settings.text(kIniFile);
+    const std::string back = m_c.run.twoSided ? m_c.settings.text(kIniFile2) : front;
+    const int frontOvalHalfHeight = ovalHalfHeightOf(front);
+    const int backOvalHalfHeight = m_c.run.twoSided ? ovalHalfHeightOf(back) : frontOvalHalfHeight;
     for (int r = 1; r <= static_cast<int>(m_files.size()); ++r) {
       const std::string& image = m_files[static_cast<std::size_t>(r - 1)];
+      const bool isBack = m_c.run.twoSided && r % 2 == 0;
       ImageJob job;
       job.index = r;
-      job.layoutFile = m_c.settings.text(m_c.run.twoSided && r % 2 == 0 ? kIniFile2 : kIniFile);
+      job.layoutFile = isBack ? back : front;
+      job.ovalHalfHeight = isBack ? backOvalHalfHeight : frontOvalHalfHeight;
       job.image = image;
       job.outputStem = outputStemOf(m_c.run.outputStems, image);
       job.tuning = engineTuningFrom(m_c.settings);

@@ -66,13 +66,15 @@ platform::Result<EngineTuning> engineTuningFrom(const Settings& settings) {
 
 bool isDistortedPrint(int skew, int ovalHalfHeight) { return skew >= 0 && skew > ovalHalfHeight; }
 
+int ovalHalfHeightOf(const std::string& layoutFile) {
+  constexpr int kEngineDefaultOvalHeight = 66;
+  return platform::readProfileInt(layoutFile, "MARK", "OVALMARK_HEIGHT", kEngineDefaultOvalHeight) / 2;
+}
+
 void readImageStart(ReadingEngine& engine, const std::string& layoutFile, const std::string& image,
                     const EngineTuning& tuning, EngineReading& reading,
                     const std::function<void()>& beforeImageDpi) {
   engine.putIniFilename(layoutFile);
-  constexpr int kEngineDefaultOvalHeight = 66;
-  reading.ovalHalfHeight =
-      platform::readProfileInt(layoutFile, "MARK", "OVALMARK_HEIGHT", kEngineDefaultOvalHeight) / 2;
   engine.option("set_nomarkmin_1000", 0);
   engine.option("set_nomarkmin_dots", tuning.noMarkedPercent);
   reading.editorDpi = engine.option("get_editor_dpi_x", -1).retValue;
@@ -105,7 +107,6 @@ void readImageFinish(ReadingEngine& engine, const EngineTuning& tuning,
   reading.markedCounts = engine.option("get_marked_counts", -1).retText;
   reading.rotated = engine.option("chk_rotate", -1).retValue;
   reading.skew = engine.option("get_skew_size", -1).retValue;
-  reading.distortedPrint = isDistortedPrint(reading.skew, reading.ovalHalfHeight);
   reading.offsetX = engine.option("get_diffzero_x", -1).retValue;
   reading.offsetY = engine.option("get_diffzero_y", -1).retValue;
   reading.multiQuestions = splitAtCommas(engine.option("get_multi_questions", -1).retText);

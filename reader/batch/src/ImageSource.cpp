@@ -16,6 +16,7 @@ EngineReading readWith(ReadingEngine& engine, const ImageJob& job, const ImageCa
   if (callbacks.resolutionsKnown) callbacks.resolutionsKnown(reading);
   const std::string prefix = callbacks.cutOutPrefix ? callbacks.cutOutPrefix(reading.areaCount) : "";
   readImageFinish(engine, *job.tuning, prefix, job.debugImage, reading);
+  reading.distortedPrint = isDistortedPrint(reading.skew, job.ovalHalfHeight);
   return reading;
 }
 

@@ -38,7 +38,6 @@ struct EngineReading {
   std::string markedCounts;
   int rotated = 0;
   int skew = -1;
-  int ovalHalfHeight = 0;        // the layout's, to judge the skew by
   bool distortedPrint = false;  // read with the engine's three-mark mapping
   int offsetX = 0;
   int offsetY = 0;
@@ -50,6 +49,9 @@ struct EngineReading {
 // rigid mapping puts it was printed scaled or distorted; the engine then reads it with the
 // mapping through all three marks, and the same rule tells the table to show it.
 bool isDistortedPrint(int skew, int ovalHalfHeight);
+
+// Half the layout's OVALMARK_HEIGHT, read as the engine reads it (default 66).
+int ovalHalfHeightOf(const std::string& layoutFile);
 
 // Calls 1 to 9: layout, thresholds, editor and image resolution, image name, area count.
 // beforeImageDpi runs between the thresholds and the image resolution, where the run shows its

@@ -21,6 +21,7 @@ struct ImageJob {
   std::string outputStem;  // what its cut-outs are named after
   platform::Result<EngineTuning> tuning = EngineTuning{};
   std::string debugImage;  // empty = no debug run
+  int ovalHalfHeight = 0;  // the layout's, to tell a scaled or distorted print by its skew
 };
 
 // Points where the run takes part while an image is read.
