@@ -38,6 +38,8 @@ TEST_P(OpenImageSizes, FollowTheResolution) {
   const std::string name = c.name;
   if (name.ends_with(".bmp")) {
     ASSERT_TRUE(imaging::writeBmp(file, whitePage().view(), c.dpiX, c.dpiY).ok());
+  } else if (name.ends_with(".png")) {
+    ASSERT_TRUE(imaging::writePng(file, whitePage().view(), c.dpiX, c.dpiY).ok());
   } else {
     ASSERT_TRUE(imaging::writeJpeg(file, whitePage().view(), 90, c.dpiX, c.dpiY).ok());
   }
@@ -72,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An aspect-ratio density keeps the default sizes but is still the written DPI.
         SizeCase{"f.jpg", 1, 1, 36, 66, 14, 1, 1, std::nullopt},
         // Only JPEG names are looked at for a resolution.
-        SizeCase{"g.bmp", 200, 200, 36, 66, 14, -1, -1, std::nullopt}),
+        SizeCase{"g.bmp", 200, 200, 36, 66, 14, -1, -1, std::nullopt},
+        // A PNG's pHYs resolution counts like a JFIF density; without one it is unknown.
+        SizeCase{"h.png", 200, 200, 24, 44, 9, 200, 200, "入力画像のスキャン解像度は200dpiです。"},
+        SizeCase{"i.png", 400, 400, 48, 88, 18, 400, 400, std::nullopt},
+        SizeCase{"j.png", 0, 0, 36, 66, 14, -1, -1, std::nullopt}),
     [](const ::testing::TestParamInfo<SizeCase>& testCase) {
       return std::string(1, testCase.param.name[0]);
     });

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the PNG decoder: it must return an image or an error, never crash,
+// Feeds arbitrary bytes to the PNG decoder and the pHYs reader: it must return an image or an error, never crash,
 // leak or allocate without bound.
 //
 // libpng is not instrumented, so the fuzzer cannot learn to repair the checksum of a chunk it
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "omr/imaging/Decode.h"
+#include "omr/imaging/PngDensity.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void repairChunkChecksums(std::vector<std::uint8_t>& png) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> png(data, data + size);
   if (png.size() >= kSignatureBytes) repairChunkChecksums(png);
+  (void)omr::imaging::readPngDensity(png);
   auto image = omr::imaging::decodePng(png);
   if (image) {
     // Touch the last pixel so a buffer shorter than its declared size would be caught.

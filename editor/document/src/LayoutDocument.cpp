@@ -5,6 +5,7 @@
 
 #include "omr/imaging/Decode.h"
 #include "omr/imaging/JfifDensity.h"
+#include "omr/imaging/PngDensity.h"
 
 namespace omr::editor {
 namespace {
@@ -53,7 +54,9 @@ platform::Result<OpenImageReport> LayoutDocument::openImage(const std::filesyste
 
   OpenImageReport report;
   SheetSizes sizes;
-  const imaging::JfifDensity density = imaging::readJfifDensity(path);
+  // A PNG scan's pHYs resolution counts like a JPEG's JFIF density.
+  imaging::JfifDensity density = imaging::readJfifDensity(path);
+  if (!density.found) density = imaging::readPngDensity(path);
   m_dpiX = density.x;
   m_dpiY = density.y;
   if (density.found && m_dpiX >= kLowestScalingDpi && m_dpiY >= kLowestScalingDpi) {
