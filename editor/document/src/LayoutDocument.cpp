@@ -125,6 +125,39 @@ bool LayoutDocument::addOval(const MarkRecord& record) {
   return true;
 }
 
+void LayoutDocument::moveOval(int index, Point centre) {
+  if (index < 0 || index >= m_markCount) return;
+  MarkRecord& record = m_records[static_cast<std::size_t>(index)];
+  record.x = centre.x;
+  record.y = centre.y;
+  m_modified = true;
+}
+
+bool LayoutDocument::removeOval(int index) {
+  if (index < 0 || index >= m_markCount) return false;
+  m_records.erase(m_records.begin() + index);
+  --m_markCount;
+  m_modified = true;
+  return true;
+}
+
+bool LayoutDocument::insertOval(int index, const MarkRecord& record) {
+  if (index < 0 || index > m_markCount || m_markCount >= kMaxMarkRecords) return false;
+  m_records.insert(m_records.begin() + index, record);
+  ++m_markCount;
+  m_questionCount = std::max(m_questionCount, record.question + 1);
+  m_modified = true;
+  return true;
+}
+
+void LayoutDocument::shiftOvals(int dx, int dy) {
+  for (int i = 0; i < m_markCount; ++i) {
+    m_records[static_cast<std::size_t>(i)].x += dx;
+    m_records[static_cast<std::size_t>(i)].y += dy;
+  }
+  m_modified = true;
+}
+
 int LayoutDocument::appendQuestion(const std::vector<Point>& centres, int kind) {
   const int count = static_cast<int>(centres.size());
   if (count == 0 || m_markCount + count > kMaxMarkRecords) return -1;

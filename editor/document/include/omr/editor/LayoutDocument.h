@@ -116,6 +116,16 @@ class LayoutDocument {
   // A new question with `choices` ovals at first, first + pitch, first + 2 pitch, ...
   int addQuestionWithPitch(Point first, Point pitch, int choices, int kind);
 
+  // Moves oval `index` of marks() to `centre`.
+  void moveOval(int index, Point centre);
+  // Removes oval `index` of marks(); later ovals move up.
+  bool removeOval(int index);
+  // Inserts `record` before oval `index` (up to marks().size()). False, and nothing changes,
+  // when the list is full.
+  bool insertOval(int index, const MarkRecord& record);
+  // Moves every oval by (dx, dy).
+  void shiftOvals(int dx, int dy);
+
   // Removes the ovals of the last question; they stay redoable until a question is added.
   bool undoLastQuestion();
   bool redoQuestion();
