@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "CNumbers.h"
+#include "omr/layout/CNumbers.h"
 #include "omr/platform/Profile.h"
 
 namespace omr::engine {
+
+using layout::cGcvt;
 
 platform::Status writeBackLayout(const std::string& layoutFile, const EngineState& state) {
   // A layout its owner made read-only keeps its values: the write-back only remembers them.

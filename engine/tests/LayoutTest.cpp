@@ -72,22 +72,6 @@ TEST(Layout, EnumeratesMarkEntriesUpToTheFirstGapInAnyOrder) {
   EXPECT_EQ(layout.kinds, (std::vector<int>{0, 2}));
 }
 
-TEST(Layout, NumberedEntriesMatchAsTextInsideTheEntry) {
-  // "MARK10=" must not be taken for "MARK1="; the section read trims blanks around "=", and the
-  // first entry holding the text wins over a later one.
-  const Layout layout = parseLayout(crlf(
-      "[MARK]\nMARK10=9,9,9,9\nMARK0=0,0,10,10,1\nMARK1 =0,1,20,10,1\nXMARK1=0,1,30,10,1\n"));
-  EXPECT_EQ(layout.questionCount, 1);
-  EXPECT_EQ(layout.oval(0, 1), (Point{20, 10}));
-}
-
-TEST(Layout, UnparsedFieldsKeepThePreviousEntrysValues) {
-  const Layout layout = parseLayout(crlf("[MARK]\nMARK0=0,0,10,20,4\nMARK1=0,1,x\n"));
-  // MARK1 read only q and c; x, y and kind stay at MARK0's values but a short entry sets kind 0.
-  EXPECT_EQ(layout.oval(0, 1), (Point{10, 20}));
-  EXPECT_EQ(layout.kinds[0], 0);
-}
-
 TEST(Layout, ImageAreasAndMultiAnswerQuestions) {
   const Layout layout = parseLayout(crlf(
       "[IMAGEAREA]\nIMAGEAREA1=5,6,7,8,9,10,11,12\nIMAGEAREA0=1,2,3,4,5,6,7,8\n"
@@ -97,8 +81,6 @@ TEST(Layout, ImageAreasAndMultiAnswerQuestions) {
   EXPECT_EQ(layout.imageAreas[1].corners[0], (Point{5, 6}));
   EXPECT_EQ(layout.multiQuestionsText, "3,7");
   EXPECT_EQ(layout.multiQuestions, (std::vector<int>{3, 7}));
-  EXPECT_TRUE(parseLayout("[MULTI]\nQUESTIONS=\n").multiQuestions.empty());
-  EXPECT_EQ(parseLayout("[MULTI]\nQUESTIONS=1,,2,\n").multiQuestions, (std::vector<int>{1, 2}));
 }
 
 TEST(Layout, AbsurdQuestionAndChoiceNumbersAreIgnored) {

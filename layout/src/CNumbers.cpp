@@ -1,4 +1,4 @@
-#include "CNumbers.h"
+#include "omr/layout/CNumbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace omr::engine {
+namespace omr::layout {
 namespace {
 
 bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -100,4 +100,4 @@ int scanIntList(std::string_view text, int* values, int count) {
   return read;
 }
 
-}  // namespace omr::engine
+}  // namespace omr::layout

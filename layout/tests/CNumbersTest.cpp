@@ -1,10 +1,10 @@
-#include "CNumbers.h"
+#include "omr/layout/CNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 
-namespace omr::engine {
+namespace omr::layout {
 namespace {
 
 TEST(CNumbers, AtoiReadsTheLeadingNumber) {
@@ -47,4 +47,4 @@ TEST(CNumbers, ScanIntListStopsAtTheFirstMismatch) {
 }
 
 }  // namespace
-}  // namespace omr::engine
+}  // namespace omr::layout

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace omr::engine {
+namespace omr::layout {
 
 // atoi: leading white space, optional sign, decimal digits; 0 when there is no number;
 // saturates at the int range instead of overflowing.
@@ -23,4 +23,4 @@ std::string cGcvt(double value, int digits);
 // separator does not match, leaving the rest untouched; returns how many were read.
 int scanIntList(std::string_view text, int* values, int count);
 
-}  // namespace omr::engine
+}  // namespace omr::layout
