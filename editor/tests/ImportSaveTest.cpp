@@ -118,6 +118,36 @@ TEST_F(ImportSave, ReplacesMultiFlagsAndAreasOfTheDocument) {
   EXPECT_EQ(m_doc.imageAreas().size(), 2u);
 }
 
+// The next question continues from the last entry read, not from the largest question number;
+// a question number at the int limit must not overflow the count.
+TEST_F(ImportSave, QuestionCountFollowsTheLastEntryRead) {
+  const std::pair<const char*, int> cases[] = {
+      {"MARK0=0,0,1,1\r\nMARK1=5,0,1,1\r\nMARK2=2,0,1,1\r\n", 3},
+      {"MARK0=-4,0,1,1\r\n", 0},
+      {"MARK0=2147483646,0,1,1\r\n", 2147483647},
+      {"MARK0=2147483647,0,1,1\r\n", 2147483647},
+      {"MARK0=99999999999,0,1,1\r\n", 2147483647},
+  };
+  for (const auto& [entries, expected] : cases) {
+    ASSERT_TRUE(m_doc.importLayoutBytes(std::string("[MARK]\r\n") + entries).ok());
+    EXPECT_EQ(m_doc.questionCount(), expected) << entries;
+  }
+}
+
+// More entries than the document holds: the first ones up to its capacity are taken.
+TEST_F(ImportSave, ImportStopsAtTheDocumentsCapacity) {
+  std::string text = "[MARK]\r\n";
+  for (int n = 0; n <= kMaxMarkRecords; ++n) text += "MARK" + std::to_string(n) + "=0,0,1,1,0\r\n";
+  text += "[IMAGEAREA]\r\n";
+  for (int n = 0; n <= kMaxImageAreas; ++n) {
+    text += "IMAGEAREA" + std::to_string(n) + "=" + std::to_string(n) + ",0,1,0,1,1,0,1\r\n";
+  }
+  ASSERT_TRUE(m_doc.importLayoutBytes(text).ok());
+  EXPECT_EQ(static_cast<int>(m_doc.marks().size()), kMaxMarkRecords);
+  ASSERT_EQ(static_cast<int>(m_doc.imageAreas().size()), kMaxImageAreas);
+  EXPECT_EQ(m_doc.imageAreas().back().corners[0], (Point{kMaxImageAreas - 1, 0}));
+}
+
 TEST(Import, NeedsAnOpenImage) {
   TempDir dir;
   LayoutDocument doc;
