@@ -175,18 +175,18 @@ int LayoutDocument::appendQuestion(const std::vector<Point>& centres, int kind) 
   return question;
 }
 
-int LayoutDocument::addQuestion(Point first, Point last) {
-  const int n = m_choicesPerQuestion;
+std::vector<Point> spreadChoices(Point first, Point last, int count) {
+  if (count == 1) return {first};
   std::vector<Point> centres;
-  for (int i = 0; i < n; ++i) {
-    if (n == 1) {
-      centres.push_back(first);
-      break;
-    }
-    centres.push_back(Point{first.x + i * (last.x - first.x) / (n - 1),
-                            first.y + i * (last.y - first.y) / (n - 1)});
+  for (int i = 0; i < count; ++i) {
+    centres.push_back(Point{first.x + i * (last.x - first.x) / (count - 1),
+                            first.y + i * (last.y - first.y) / (count - 1)});
   }
-  return appendQuestion(centres, m_currentKind);
+  return centres;
+}
+
+int LayoutDocument::addQuestion(Point first, Point last) {
+  return appendQuestion(spreadChoices(first, last, m_choicesPerQuestion), m_currentKind);
 }
 
 int LayoutDocument::addQuestionWithPitch(Point first, Point pitch, int choices, int kind) {

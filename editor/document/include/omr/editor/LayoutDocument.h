@@ -60,6 +60,10 @@ struct ImageArea {
 // returned as top-left, top-right, bottom-right, bottom-left.
 ImageArea imageAreaFromCorners(std::array<Point, 4> clicked);
 
+// The centres of `count` choices spread evenly from `first` to `last` (integer division of
+// the product, as the clicks give it); one choice lies at `first`.
+std::vector<Point> spreadChoices(Point first, Point last, int count);
+
 // What a successful openImage reports: the resolution note for scans below 300 dpi.
 struct OpenImageReport {
   std::optional<UserMessage> resolutionNote;

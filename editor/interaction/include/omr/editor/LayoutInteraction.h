@@ -109,6 +109,7 @@ class LayoutInteraction {
   const LayoutDocument& document() const { return m_document; }
 
  private:
+  void enterMode(Mode mode);
   Reaction pressInMarkEntry(Point position, Modifiers modifiers);
   Reaction startQuestion(Point position);
   Reaction finishQuestion(Point position);
@@ -124,6 +125,7 @@ class LayoutInteraction {
   void updateTilt();
   Reaction changeSize(Key key);
   Reaction moveAllOvals(Key key);
+  Reaction arrowCursorMove(Key key);
 
   LayoutDocument& m_document;
   EditorPrompts& m_prompts;
