@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "omr/imaging/RgbImage.h"
+#include "omr/layout/NumberedEntries.h"
 #include "omr/layout/ReadLimits.h"
 #include "omr/platform/Profile.h"
 #include "omr/reader/LayoutDefinitions.h"
@@ -48,9 +49,7 @@ Problem cutSection(const ProfileText& profile, std::string_view section) {
 // The engine numbers questions from MARK0 on: without it the layout defines no question.
 Problem noMarks(const ProfileText& profile) {
   const auto entries = profile.readSection("MARK", layout::kSectionBufferSize);
-  const bool hasFirst = std::any_of(entries.begin(), entries.end(),
-                                    [](const std::string& e) { return e.starts_with("MARK0="); });
-  if (hasFirst) return std::nullopt;
+  if (!layout::readMarkEntries(entries, 1).empty()) return std::nullopt;
   return std::string("マーク情報ファイルにマークの定義（[MARK]のMARK0=…）がありません");
 }
 
