@@ -17,13 +17,7 @@ constexpr std::string_view kDeleteAreaCaption = "切り出し画像範囲を削�
 // The score text's top-left lies this far left of and above the point the user clicks.
 constexpr Point kScoreClickOffset{65, 35};
 
-constexpr int kSmallestSize = 5;
 constexpr int kPageScreenPixels = 100;
-
-constexpr int kMaxChoices = 999;
-constexpr int kMinOvalSize = 4;
-constexpr int kMaxOvalWidth = 99;
-constexpr int kMaxOvalHeight = 999;
 
 bool isSet(Point p) { return !(p == Point{}); }
 
@@ -75,7 +69,7 @@ void LayoutInteraction::enterMode(Mode mode) {
 
 void LayoutInteraction::startMarkEntry(const MarkEntrySettings& settings) {
   m_document.setCurrentKind(settings.kind);
-  m_document.setChoicesPerQuestion(std::clamp(settings.choices, 1, kMaxChoices));
+  m_document.setChoicesPerQuestion(std::clamp(settings.choices, kMinChoicesPerQuestion, kMaxChoicesPerQuestion));
   const int width = std::clamp(settings.ovalWidth, kMinOvalSize, kMaxOvalWidth);
   const int height = std::clamp(settings.ovalHeight, kMinOvalSize, kMaxOvalHeight);
   if (width != m_document.ovalWidth() || height != m_document.ovalHeight()) {
@@ -370,7 +364,7 @@ Point arrowDirection(Key key) {
   }
 }
 
-int atLeastSmallest(int size) { return std::max(kSmallestSize, size); }
+int atLeastSmallest(int size) { return std::max(kSmallestKeyedSize, size); }
 
 }  // namespace
 

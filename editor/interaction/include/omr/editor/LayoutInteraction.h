@@ -49,6 +49,15 @@ struct Reaction {
   std::optional<CursorRequest> cursor;
 };
 
+// The ranges of the fields of the dialog "ﾏｰｸ読取箇所設定".
+inline constexpr int kMinChoicesPerQuestion = 1;
+inline constexpr int kMaxChoicesPerQuestion = 999;
+inline constexpr int kMinOvalSize = 4;
+inline constexpr int kMaxOvalWidth = 99;
+inline constexpr int kMaxOvalHeight = 999;
+// The size keys never take an oval size or the registration-mark radius below this.
+inline constexpr int kSmallestKeyedSize = 5;
+
 // The values of the dialog "ﾏｰｸ読取箇所設定".
 struct MarkEntrySettings {
   int kind = 0;     // 0..8
