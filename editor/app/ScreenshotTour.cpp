@@ -1,0 +1,106 @@
+#include "ScreenshotTour.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "omr/editor/ui/LayoutView.h"
+#include "omr/editor/ui/QtEditorPrompts.h"
+#include "omr/editor/ui/SheetwrightWindow.h"
+
+namespace omr::editor::app {
+namespace {
+
+using ui::SheetwrightWindow;
+
+// Shows nothing and answers every question so that nothing is lost or changed on disk.
+class SilentPrompts : public FilePrompts, public EditorPrompts {
+ public:
+  void showMessage(const UserMessage&) override {}
+  SaveAnswer askSaveChanges(std::string_view) override { return SaveAnswer::No; }
+  std::optional<std::filesystem::path> chooseSavePath(const std::filesystem::path&) override {
+    return std::nullopt;
+  }
+  bool askYesNo(std::string_view, std::string_view) override { return false; }
+};
+
+constexpr QSize kWindowSize(1280, 960);
+constexpr int kOverviewZoom = 200;
+constexpr int kQuestionsKeptForEntry = 10;
+
+// The mouse as a person moves it, so that the view converts and reports as it does then.
+void sendMouse(ui::LayoutView& view, QEvent::Type type, Point image) {
+  const QPoint local = view.viewportPoint(image);
+  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &event);
+}
+
+bool openSample(SheetwrightWindow& window, const QString& scan, const QString& layout) {
+  return window.openFile(ui::pathFromQt(scan)) == OpenOutcome::ImageOpened &&
+         window.openFile(ui::pathFromQt(layout)) == OpenOutcome::LayoutImported;
+}
+
+bool save(SheetwrightWindow& window, const QString& file) {
+  QApplication::processEvents();
+  return window.grab().save(file);
+}
+
+// The first and last oval of a question, as the imported layout has them.
+std::pair<Point, Point> questionEnds(const LayoutDocument& document, int question) {
+  Point first;
+  Point last;
+  for (const MarkRecord& record : document.marks()) {
+    if (record.question != question) continue;
+    if (first.x < 0) first = {record.x, record.y};
+    last = {record.x, record.y};
+  }
+  return {first, last};
+}
+
+bool overview(const QString& folder, const QString& scan, const QString& layout) {
+  SilentPrompts prompts;
+  SheetwrightWindow window(&prompts, &prompts);
+  window.resize(kWindowSize);
+  window.show();
+  if (!openSample(window, scan, layout)) return false;
+  while (window.interaction().zoom() < kOverviewZoom) window.action("縮小(&S)")->trigger();
+  return save(window, folder + "/sheetwright-layout.png");
+}
+
+// Questions after the tenth are taken back, then the eleventh is entered again: its first
+// choice clicked and the cursor on its last choice, so the preview shows.
+bool entry(const QString& folder, const QString& scan, const QString& layout) {
+  SilentPrompts prompts;
+  SheetwrightWindow window(&prompts, &prompts);
+  window.resize(kWindowSize);
+  window.show();
+  if (!openSample(window, scan, layout)) return false;
+  const auto [first, last] = questionEnds(window.document(), kQuestionsKeptForEntry);
+  if (first.x < 0) return false;
+  const int questions = window.document().questionCount();
+  for (int q = kQuestionsKeptForEntry; q < questions; ++q) window.action("ﾏｰｸ指定操作のUNDO(&U)")->trigger();
+
+  const LayoutDocument& document = window.document();
+  window.enterMarkEntry({document.currentKind(), 10, document.ovalWidth(), document.ovalHeight()});
+  ui::LayoutView* view = window.view();
+  view->horizontalScrollBar()->setValue(first.x - view->viewport()->width() / 3);
+  view->verticalScrollBar()->setValue(first.y - view->viewport()->height() / 2);
+  sendMouse(*view, QEvent::MouseButtonPress, first);
+  sendMouse(*view, QEvent::MouseButtonRelease, first);
+  sendMouse(*view, QEvent::MouseMove, last);
+  return save(window, folder + "/sheetwright-entry.png");
+}
+
+}  // namespace
+
+int saveScreenshots(const QString& folder, const QString& scan, const QString& layout) {
+  QDir().mkpath(folder);
+  const bool saved = overview(folder, scan, layout) && entry(folder, scan, layout);
+  return saved ? 0 : 1;
+}
+
+}  // namespace omr::editor::app

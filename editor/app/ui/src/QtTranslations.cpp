@@ -1,0 +1,18 @@
+#include "omr/editor/ui/QtTranslations.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace omr::editor::ui {
+
+bool installQtTranslations(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);  // lives as long as the application
+  if (!translator->load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace omr::editor::ui
