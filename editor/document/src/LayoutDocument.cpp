@@ -151,6 +151,7 @@ bool LayoutDocument::insertOval(int index, const MarkRecord& record) {
 }
 
 void LayoutDocument::shiftOvals(int dx, int dy) {
+  if (m_markCount == 0) return;
   for (int i = 0; i < m_markCount; ++i) {
     m_records[static_cast<std::size_t>(i)].x += dx;
     m_records[static_cast<std::size_t>(i)].y += dy;

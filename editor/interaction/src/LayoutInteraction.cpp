@@ -5,6 +5,7 @@
 
 #include "HitTests.h"
 #include "LayoutDrawing.h"
+#include "Reactions.h"
 #include "StatusTexts.h"
 #include "omr/editor/ViewScale.h"
 
@@ -17,8 +18,6 @@ constexpr std::string_view kDeleteAreaCaption = "切り出し画像範囲を削�
 // The score text's top-left lies this far left of and above the point the user clicks.
 constexpr Point kScoreClickOffset{65, 35};
 
-constexpr int kPageScreenPixels = 100;
-
 bool isSet(Point p) { return !(p == Point{}); }
 
 Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -26,9 +25,8 @@ Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 
 int ovalCountOf(const LayoutDocument& document, int question) {
   const auto marks = document.marks();
-  return static_cast<int>(std::count_if(marks.begin(), marks.end(), [&](const MarkRecord& r) {
-    return r.question == question;
-  }));
+  return static_cast<int>(std::count_if(
+      marks.begin(), marks.end(), [&](const MarkRecord& r) { return r.question == question; }));
 }
 
 bool isLastChoice(const LayoutDocument& document, int index) {
@@ -37,12 +35,6 @@ bool isLastChoice(const LayoutDocument& document, int index) {
   return std::none_of(marks.begin(), marks.end(), [&](const MarkRecord& r) {
     return r.question == oval.question && r.choice > oval.choice;
   });
-}
-
-Reaction redrawn() { return Reaction{true, std::nullopt}; }
-
-Reaction cursorBy(int dx, int dy) {
-  return Reaction{false, CursorRequest{CursorRequest::Kind::ByScreenPixels, Point{dx, dy}}};
 }
 
 }  // namespace
@@ -69,7 +61,8 @@ void LayoutInteraction::enterMode(Mode mode) {
 
 void LayoutInteraction::startMarkEntry(const MarkEntrySettings& settings) {
   m_document.setCurrentKind(settings.kind);
-  m_document.setChoicesPerQuestion(std::clamp(settings.choices, kMinChoicesPerQuestion, kMaxChoicesPerQuestion));
+  m_document.setChoicesPerQuestion(
+      std::clamp(settings.choices, kMinChoicesPerQuestion, kMaxChoicesPerQuestion));
   const int width = std::clamp(settings.ovalWidth, kMinOvalSize, kMaxOvalWidth);
   const int height = std::clamp(settings.ovalHeight, kMinOvalSize, kMaxOvalHeight);
   if (width != m_document.ovalWidth() || height != m_document.ovalHeight()) {
@@ -130,11 +123,15 @@ Reaction LayoutInteraction::leftPress(Point position, Modifiers modifiers) {
   switch (m_mode) {
     case Mode::MarkEntry:
       return m_state == 1 ? pressInMarkEntry(position, modifiers) : finishQuestion(position);
-    case Mode::RegistrationMarks: return pressInRegistrationMarks(position);
-    case Mode::MultiToggle: return pressInMultiToggle(position);
-    case Mode::ImageArea: return pressInImageArea(position);
+    case Mode::RegistrationMarks:
+      return pressInRegistrationMarks(position);
+    case Mode::MultiToggle:
+      return pressInMultiToggle(position);
+    case Mode::ImageArea:
+      return pressInImageArea(position);
     case Mode::ScorePosition:
-    case Mode::Dragging: return {};
+    case Mode::Dragging:
+      return {};
   }
   return {};
 }
@@ -180,8 +177,8 @@ Reaction LayoutInteraction::pressInMarkEntry(Point position, Modifiers modifiers
 }
 
 bool LayoutInteraction::grabAt(Point position) {
-  const int oval = ovalAt(m_document.marks(), position, m_document.ovalWidth(),
-                          m_document.ovalHeight());
+  const int oval =
+      ovalAt(m_document.marks(), position, m_document.ovalWidth(), m_document.ovalHeight());
   const int mark = registrationMarkAt(m_document, position);
   if (mark != 0) {
     m_grab = Grab{mark, position - m_document.registrationMark(-mark - 1)};
@@ -264,8 +261,8 @@ Reaction LayoutInteraction::startQuestion(Point position) {
   m_rowStep = (position.y - previousFirst.y) * 100 / m_zoom;
   // The last choice is expected where it lay relative to the previous question's first choice.
   if (isSet(m_end)) {
-    reaction.cursor = CursorRequest{CursorRequest::Kind::ToImagePosition,
-                                    position + (m_end - previousFirst)};
+    reaction.cursor =
+        CursorRequest{CursorRequest::Kind::ToImagePosition, position + (m_end - previousFirst)};
   }
   return reaction;
 }
@@ -303,8 +300,8 @@ Reaction LayoutInteraction::pressInRegistrationMarks(Point position) {
 }
 
 Reaction LayoutInteraction::pressInMultiToggle(Point position) {
-  const int index = ovalAt(m_document.marks(), position, m_document.ovalWidth(),
-                           m_document.ovalHeight());
+  const int index =
+      ovalAt(m_document.marks(), position, m_document.ovalWidth(), m_document.ovalHeight());
   if (index < 0) return {};
   const int question = m_document.marks()[static_cast<std::size_t>(index)].question;
   if (!m_document.isMultiAnswer(question)) {
@@ -327,81 +324,6 @@ Reaction LayoutInteraction::pressInImageArea(Point position) {
   return redrawn();
 }
 
-// --- keys ----------------------------------------------------------------------------------
-
-Reaction LayoutInteraction::keyPress(Key key, Modifiers modifiers) {
-  if (modifiers.ctrl) {
-    if (key == Key::Z) return undo();
-    if (key == Key::Y) return redo();
-    return {};
-  }
-  switch (key) {
-    case Key::Escape:
-      if (m_mode == Mode::MultiToggle || m_mode == Mode::ScorePosition) {
-        enterMode(Mode::MarkEntry);
-        return redrawn();
-      }
-      return undo();
-    case Key::PageUp: return cursorBy(0, -kPageScreenPixels);
-    case Key::PageDown: return cursorBy(0, kPageScreenPixels);
-    case Key::Left:
-    case Key::Right:
-    case Key::Up:
-    case Key::Down: return modifiers.shift ? moveAllOvals(key) : arrowCursorMove(key);
-    case Key::Y: return {};
-    default: return changeSize(key);
-  }
-}
-
-namespace {
-
-Point arrowDirection(Key key) {
-  switch (key) {
-    case Key::Left: return {-1, 0};
-    case Key::Right: return {1, 0};
-    case Key::Up: return {0, -1};
-    default: return {0, 1};
-  }
-}
-
-int atLeastSmallest(int size) { return std::max(kSmallestKeyedSize, size); }
-
-}  // namespace
-
-Reaction LayoutInteraction::arrowCursorMove(Key key) {
-  const Point step = arrowDirection(key);
-  return cursorBy(step.x, step.y);
-}
-
-Reaction LayoutInteraction::moveAllOvals(Key key) {
-  const Point step = arrowDirection(key);
-  m_document.shiftOvals(step.x, step.y);
-  return redrawn();
-}
-
-Reaction LayoutInteraction::changeSize(Key key) {
-  int width = m_document.ovalWidth();
-  int height = m_document.ovalHeight();
-  int radius = m_document.markRadius();
-  switch (key) {
-    case Key::A: width = atLeastSmallest(width + 2); break;
-    case Key::S: width = atLeastSmallest(width - 2); break;
-    case Key::W: height = atLeastSmallest(height + 2); break;
-    case Key::Z: height = atLeastSmallest(height - 2); break;
-    case Key::D: radius = atLeastSmallest(radius + 1); break;
-    case Key::F: radius = atLeastSmallest(radius - 1); break;
-    default: return {};
-  }
-  if (width != m_document.ovalWidth() || height != m_document.ovalHeight()) {
-    m_document.setOvalSize(width, height);
-  } else if (radius != m_document.markRadius()) {
-    m_document.setMarkRadius(radius);
-  } else {
-    return {};
-  }
-  return redrawn();
-}
-
 // --- what the view shows -------------------------------------------------------------------
 
 DrawList LayoutInteraction::drawList() const {
@@ -411,9 +333,9 @@ DrawList LayoutInteraction::drawList() const {
     const auto centres = spreadChoices(m_first, m_cursor, m_document.choicesPerQuestion());
     for (int choice = 0; choice < static_cast<int>(centres.size()); ++choice) {
       const Point c = centres[static_cast<std::size_t>(choice)];
-      drawing.preview.push_back(ovalShape(
-          MarkRecord{c.x, c.y, question, choice, m_document.currentKind()},
-          m_document.ovalWidth(), m_document.ovalHeight(), false));
+      drawing.preview.push_back(
+          ovalShape(MarkRecord{c.x, c.y, question, choice, m_document.currentKind()},
+                    m_document.ovalWidth(), m_document.ovalHeight(), false));
     }
   }
   if (m_mode == Mode::RegistrationMarks || m_mode == Mode::ImageArea) {

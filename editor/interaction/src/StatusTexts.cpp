@@ -27,18 +27,24 @@ std::string tiltOrUnset(double tilt) {
 
 std::string registrationPrompt(int state) {
   switch (state) {
-    case 1: return "1番目（通常右上）の基準点をｸﾘｯｸしてください。";
-    case 2: return "2番目（通常右下）の基準点をｸﾘｯｸして下さい。";
-    default: return "3番目（通常左下）の基準点をｸﾘｯｸして下さい。";
+    case 1:
+      return "1番目（通常右上）の基準点をｸﾘｯｸしてください。";
+    case 2:
+      return "2番目（通常右下）の基準点をｸﾘｯｸして下さい。";
+    default:
+      return "3番目（通常左下）の基準点をｸﾘｯｸして下さい。";
   }
 }
 
 // Only the first two corners are prompted; the third and fourth follow without a prompt.
 std::string imageAreaPrompt(int state) {
   switch (state) {
-    case 1: return "画像出力範囲の左上をｸﾘｯｸしてください。";
-    case 2: return "画像出力範囲の右下をｸﾘｯｸしてください。";
-    default: return {};
+    case 1:
+      return "画像出力範囲の左上をｸﾘｯｸしてください。";
+    case 2:
+      return "画像出力範囲の右下をｸﾘｯｸしてください。";
+    default:
+      return {};
   }
 }
 
@@ -50,11 +56,16 @@ std::string promptText(Mode mode, int state, int questionCount) {
       return withQuestion(state == 1 ? "%d問目の1番目の選択肢をｸﾘｯｸしてください。"
                                      : "%d問目の最後の選択肢をｸﾘｯｸしてください。",
                           questionCount + 1);
-    case Mode::RegistrationMarks: return registrationPrompt(state);
-    case Mode::MultiToggle: return "単一選択/複数選択を切替える問題のﾏｰｸをｸﾘｯｸしてください";
-    case Mode::ImageArea: return imageAreaPrompt(state);
-    case Mode::ScorePosition: return "答案返却画像上の点数位置をｸﾘｯｸしてください";
-    case Mode::Dragging: return "ﾏｰｸ移動ﾓｰﾄﾞ";
+    case Mode::RegistrationMarks:
+      return registrationPrompt(state);
+    case Mode::MultiToggle:
+      return "単一選択/複数選択を切替える問題のﾏｰｸをｸﾘｯｸしてください";
+    case Mode::ImageArea:
+      return imageAreaPrompt(state);
+    case Mode::ScorePosition:
+      return "答案返却画像上の点数位置をｸﾘｯｸしてください";
+    case Mode::Dragging:
+      return "ﾏｰｸ移動ﾓｰﾄﾞ";
   }
   return {};
 }

@@ -12,19 +12,19 @@ TEST_F(InteractionTest, SizeKeysStopAtFive) {
     int width, height, radius;  // before
     int expected;               // the changed size after
   };
-  for (const Case& c : {Case{Key::A, 36, 66, 14, 38}, Case{Key::S, 36, 66, 14, 34},
-                        Case{Key::S, 6, 66, 14, 5}, Case{Key::S, 5, 66, 14, 5},
-                        Case{Key::W, 36, 66, 14, 68}, Case{Key::Z, 36, 6, 14, 5},
-                        Case{Key::Z, 36, 5, 14, 5}, Case{Key::D, 36, 66, 14, 15},
-                        Case{Key::F, 36, 66, 6, 5}, Case{Key::F, 36, 66, 5, 5}}) {
+  for (const Case& c :
+       {Case{Key::A, 36, 66, 14, 38}, Case{Key::S, 36, 66, 14, 34}, Case{Key::S, 6, 66, 14, 5},
+        Case{Key::S, 5, 66, 14, 5}, Case{Key::W, 36, 66, 14, 68}, Case{Key::Z, 36, 6, 14, 5},
+        Case{Key::Z, 36, 5, 14, 5}, Case{Key::D, 36, 66, 14, 15}, Case{Key::F, 36, 66, 6, 5},
+        Case{Key::F, 36, 66, 5, 5}}) {
     doc.setOvalSize(c.width, c.height);
     doc.setMarkRadius(c.radius);
     ui.keyPress(c.key, {});
     const int changed = c.key == Key::A || c.key == Key::S   ? doc.ovalWidth()
                         : c.key == Key::W || c.key == Key::Z ? doc.ovalHeight()
                                                              : doc.markRadius();
-    EXPECT_EQ(changed, c.expected) << static_cast<int>(c.key) << " from " << c.width << "x"
-                                   << c.height << " r" << c.radius;
+    EXPECT_EQ(changed, c.expected)
+        << static_cast<int>(c.key) << " from " << c.width << "x" << c.height << " r" << c.radius;
   }
 }
 
@@ -34,9 +34,9 @@ TEST_F(InteractionTest, ArrowsMoveTheCursorAndShiftArrowsMoveEveryOval) {
     Key key;
     Point by;
   };
-  for (const Case& c : {Case{Key::PageUp, {0, -100}}, Case{Key::PageDown, {0, 100}},
-                        Case{Key::Left, {-1, 0}}, Case{Key::Right, {1, 0}},
-                        Case{Key::Up, {0, -1}}, Case{Key::Down, {0, 1}}}) {
+  for (const Case& c :
+       {Case{Key::PageUp, {0, -100}}, Case{Key::PageDown, {0, 100}}, Case{Key::Left, {-1, 0}},
+        Case{Key::Right, {1, 0}}, Case{Key::Up, {0, -1}}, Case{Key::Down, {0, 1}}}) {
     const Reaction r = ui.keyPress(c.key, {});
     ASSERT_TRUE(r.cursor);
     EXPECT_EQ(*r.cursor, (CursorRequest{K::ByScreenPixels, c.by}));
@@ -95,8 +95,9 @@ TEST_F(InteractionTest, PromptsNameTheNextClick) {
 TEST_F(InteractionTest, ThePositionLineShowsCursorPointsAndTilt) {
   enterQuestions(3);
   ui.mouseMove({12, 34});
-  EXPECT_EQ(ui.statusText(),
-            "1問目の1番目の選択肢をｸﾘｯｸしてください。(12,34)  始点=未設定  終点=未設定  傾斜=未設定");
+  EXPECT_EQ(
+      ui.statusText(),
+      "1問目の1番目の選択肢をｸﾘｯｸしてください。(12,34)  始点=未設定  終点=未設定  傾斜=未設定");
   click({100, 200});
   ui.mouseMove({300, 205});
   EXPECT_EQ(ui.statusText(),
@@ -109,8 +110,7 @@ TEST_F(InteractionTest, ThePositionLineShowsCursorPointsAndTilt) {
   ui.startImageArea();
   click({5, 5});
   click({50, 5});
-  EXPECT_EQ(ui.statusText(),
-            "(50,5)  始点=(100,200)  終点=(300,210)  傾斜=0.049958 rad");
+  EXPECT_EQ(ui.statusText(), "(50,5)  始点=(100,200)  終点=(300,210)  傾斜=0.049958 rad");
 }
 
 TEST_F(InteractionTest, OvalsAreLabelledInTheirKindsAlphabet) {
@@ -118,9 +118,9 @@ TEST_F(InteractionTest, OvalsAreLabelledInTheirKindsAlphabet) {
     int kind, choice;
     std::string label;
   };
-  for (const Case& c : {Case{0, 0, "8,1"}, Case{1, 0, "8,0"}, Case{2, 27, "8,B"},
-                        Case{3, 2, "8,c"}, Case{4, 45, "8,ｱ"}, Case{5, 1, "8,ﾛ"},
-                        Case{6, 10, "8,A"}, Case{7, 0, "8,-"}, Case{8, 1, "8,±"}}) {
+  for (const Case& c : {Case{0, 0, "8,1"}, Case{1, 0, "8,0"}, Case{2, 27, "8,B"}, Case{3, 2, "8,c"},
+                        Case{4, 45, "8,ｱ"}, Case{5, 1, "8,ﾛ"}, Case{6, 10, "8,A"},
+                        Case{7, 0, "8,-"}, Case{8, 1, "8,±"}}) {
     LayoutDocument document;
     document.addOval(MarkRecord{300, 400, 7, c.choice, c.kind});
     LayoutInteraction view{document, answers};

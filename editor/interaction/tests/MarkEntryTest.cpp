@@ -79,8 +79,8 @@ TEST_F(InteractionTest, TheCursorIsSentWhereTheNextClickIsExpected) {
     int expectedRowStep;
     Point expectedNextFirst;
   };
-  for (const Case& c : {Case{100, 70, {100, 340}}, Case{200, 35, {100, 340}},
-                        Case{150, 46, {100, 339}}}) {
+  for (const Case& c :
+       {Case{100, 70, {100, 340}}, Case{200, 35, {100, 340}}, Case{150, 46, {100, 339}}}) {
     SCOPED_TRACE(c.zoom);
     LayoutDocument document;
     LayoutInteraction view{document, answers};

@@ -82,8 +82,9 @@ TEST_F(InteractionTest, AClickInsideAnAreaOffersToDeleteIt) {
 
     view.leftPress({110, 370}, {});
     view.leftRelease({110, 370});
-    EXPECT_EQ(answers.asked, (std::vector<std::string>{
-                                 "この切り出し画像を削除します。よろしいですか？ | 切り出し画像範囲を削除"}));
+    EXPECT_EQ(answers.asked,
+              (std::vector<std::string>{
+                  "この切り出し画像を削除します。よろしいですか？ | 切り出し画像範囲を削除"}));
     const std::vector<ImageArea> kept =
         yes ? std::vector<ImageArea>{other} : std::vector<ImageArea>{tilted, other};
     EXPECT_EQ(document.imageAreas(), kept);
@@ -163,7 +164,7 @@ TEST_F(InteractionTest, ARegistrationMarkIsGrabbedBeforeAnOvalUnderIt) {
 }
 
 TEST_F(InteractionTest, ShiftRemovesAndCtrlExtendsAQuestionsLastOval) {
-  addRows(2, 3);  // ovals x = 100, 150, 200 on rows 200 and 300
+  addRows(2, 3);                              // ovals x = 100, 150, 200 on rows 200 and 300
   click({150, 200}, Modifiers{true, false});  // a middle choice stays
   EXPECT_EQ(xsOf(0), (std::vector<int>{100, 150, 200}));
   click({200, 200}, Modifiers{true, false});
@@ -173,7 +174,7 @@ TEST_F(InteractionTest, ShiftRemovesAndCtrlExtendsAQuestionsLastOval) {
   click({150, 200}, Modifiers{false, true});
   ASSERT_EQ(doc.marks().size(), 6u);
   EXPECT_EQ(doc.marks()[2], (MarkRecord{186, 200, 0, 2, 0}));  // after it, one oval width on
-  click({100, 300}, Modifiers{false, true});                  // not the last choice
+  click({100, 300}, Modifiers{false, true});                   // not the last choice
   EXPECT_EQ(doc.marks().size(), 6u);
 }
 

@@ -60,10 +60,10 @@ struct ScoreShape {
 struct DrawList {
   std::vector<AreaShape> areas;
   std::vector<OvalShape> ovals;
-  std::vector<OvalShape> preview;  // mark entry, state 2: the question's ovals up to the cursor
+  std::vector<OvalShape> preview;   // mark entry, state 2: the question's ovals up to the cursor
   std::optional<ScoreShape> score;  // when both coordinates are above 0
   std::vector<DiscShape> registrationMarks;  // the placed ones
-  std::vector<LineShape> rubberLines;  // from collected points to the cursor
+  std::vector<LineShape> rubberLines;        // from collected points to the cursor
 };
 
 }  // namespace omr::editor

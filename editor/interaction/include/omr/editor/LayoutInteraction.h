@@ -60,8 +60,8 @@ inline constexpr int kSmallestKeyedSize = 5;
 
 // The values of the dialog "ﾏｰｸ読取箇所設定".
 struct MarkEntrySettings {
-  int kind = 0;     // 0..8
-  int choices = 1;  // 1..999
+  int kind = 0;                         // 0..8
+  int choices = 1;                      // 1..999
   int ovalWidth = kDefaultOvalWidth;    // 4..99
   int ovalHeight = kDefaultOvalHeight;  // 4..999
 };
