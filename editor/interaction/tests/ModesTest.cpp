@@ -39,8 +39,9 @@ TEST_F(InteractionTest, MultiToggleSwitchesTheQuestionUnderTheClick) {
     click(c.click);
     EXPECT_EQ(doc.isMultiAnswer(c.question), c.multiAfter) << c.click.x << "," << c.click.y;
   }
-  // Just outside the ellipse's flank, though inside its bounding box.
+  // Outside the ellipse's flank though inside its bounding box, and exactly on its edge.
   click({100 + 17, 200 + 30});
+  click({100 - 18, 200});
   EXPECT_FALSE(doc.isMultiAnswer(1));
   EXPECT_EQ(ui.mode(), Mode::MultiToggle);
   ui.keyPress(Key::Escape, {});
@@ -161,6 +162,12 @@ TEST_F(InteractionTest, ARegistrationMarkIsGrabbedBeforeAnOvalUnderIt) {
   EXPECT_EQ(doc.registrationMark(2), (Point{162, 252}));
   EXPECT_EQ(doc.registrationMark(0), (Point{150, 200}));
   EXPECT_EQ(doc.marks()[1].x, 150);
+
+  // A click one radius away from a mark's centre misses it.
+  doc.setRegistrationMark(0, {1000, 1000});
+  ui.leftPress({1000, 1000 + doc.markRadius()}, {});
+  EXPECT_FALSE(ui.grab());
+  EXPECT_EQ(ui.state(), 2);
 }
 
 TEST_F(InteractionTest, ShiftRemovesAndCtrlExtendsAQuestionsLastOval) {
