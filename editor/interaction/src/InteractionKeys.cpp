@@ -1,6 +1,7 @@
 // The keys of the editor view: Esc, cursor moves, moving every oval, and the size keys.
 
 #include <algorithm>
+#include <array>
 
 #include "Reactions.h"
 #include "omr/editor/LayoutInteraction.h"
@@ -23,7 +24,22 @@ Point arrowDirection(Key key) {
   }
 }
 
-int atLeastSmallest(int size) { return std::max(kSmallestKeyedSize, size); }
+enum class Size { OvalWidth, OvalHeight, MarkRadius };
+
+struct SizeKey {
+  Key key;
+  Size size;
+  int step;
+};
+
+constexpr std::array<SizeKey, 6> kSizeKeys{{
+    {Key::A, Size::OvalWidth, 2},
+    {Key::S, Size::OvalWidth, -2},
+    {Key::W, Size::OvalHeight, 2},
+    {Key::Z, Size::OvalHeight, -2},
+    {Key::D, Size::MarkRadius, 1},
+    {Key::F, Size::MarkRadius, -1},
+}};
 
 }  // namespace
 
@@ -68,37 +84,22 @@ Reaction LayoutInteraction::moveAllOvals(Key key) {
 }
 
 Reaction LayoutInteraction::changeSize(Key key) {
+  const auto entry = std::find_if(kSizeKeys.begin(), kSizeKeys.end(),
+                                  [key](const SizeKey& k) { return k.key == key; });
+  if (entry == kSizeKeys.end()) return {};
   int width = m_document.ovalWidth();
   int height = m_document.ovalHeight();
   int radius = m_document.markRadius();
-  switch (key) {
-    case Key::A:
-      width = atLeastSmallest(width + 2);
-      break;
-    case Key::S:
-      width = atLeastSmallest(width - 2);
-      break;
-    case Key::W:
-      height = atLeastSmallest(height + 2);
-      break;
-    case Key::Z:
-      height = atLeastSmallest(height - 2);
-      break;
-    case Key::D:
-      radius = atLeastSmallest(radius + 1);
-      break;
-    case Key::F:
-      radius = atLeastSmallest(radius - 1);
-      break;
-    default:
-      return {};
-  }
-  if (width != m_document.ovalWidth() || height != m_document.ovalHeight()) {
-    m_document.setOvalSize(width, height);
-  } else if (radius != m_document.markRadius()) {
+  int& size = entry->size == Size::OvalWidth    ? width
+              : entry->size == Size::OvalHeight ? height
+                                                : radius;
+  const int changed = std::max(kSmallestKeyedSize, size + entry->step);
+  if (changed == size) return {};
+  size = changed;
+  if (entry->size == Size::MarkRadius) {
     m_document.setMarkRadius(radius);
   } else {
-    return {};
+    m_document.setOvalSize(width, height);
   }
   return redrawn();
 }
