@@ -25,8 +25,10 @@ void setCellByHand(ResultTables& tables, CellPosition cell, std::string text,
   // index belongs to something else (a marked count, once enough columns were inserted).
   const bool hasMeasurement =
       !isDigitalColumn(tables.grid, cell.col) && tables.reliGrid.contains(cell.row, cell.col);
-  if (dropMeasurement && hasMeasurement)
-    tables.reliGrid.setText(cell.row, cell.col, std::string(kNoMeasurement));
+  if (!dropMeasurement || !hasMeasurement) return;
+  tables.reliGrid.setText(cell.row, cell.col, std::string(kNoMeasurement));
+  // A corrected sheet cell loses its doubt colour at once, as recolouring would paint it.
+  if (cell.row >= kFirstSheetRow) tables.grid.setColor(cell.row, cell.col, QbColor::BrightWhite);
 }
 
 bool confirmAndClearCell(ResultTables& tables, UserPrompts& prompts, CellPosition cell) {

@@ -30,8 +30,9 @@ TEST_F(CellEditingTest, CommitWritesHalfWidthDropsTheMeasurementAndMovesRight) {
   EXPECT_FALSE(m_tables.saved);
   EXPECT_EQ(m_tables.reliGrid.text(kReadRow, 1), "9.0") << "neighbours keep theirs";
 
-  // A corrected cell was doubtful (light red); with no measurement it is judged sure.
-  EXPECT_EQ(m_tables.grid.color(kReadRow, 2), QbColor::LightRed);
+  // A corrected cell was doubtful (light red); with no measurement it is judged sure, shown at
+  // once and again after recolouring.
+  EXPECT_EQ(m_tables.grid.color(kReadRow, 2), QbColor::BrightWhite);
   ASSERT_TRUE(paintColor(m_tables, Settings{}, m_prompts));
   EXPECT_EQ(m_tables.grid.color(kReadRow, 2), QbColor::BrightWhite);
   EXPECT_EQ(m_tables.grid.text(kReadRow, 2), "12A");

@@ -25,6 +25,7 @@
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsStore.h"
 #include "omr/reader/ui/frmDetail.h"
+#include "omr/reader/ui/ScreenFit.h"
 #include "omr/reader/ui/frmSettings.h"
 
 namespace omr::reader::ui {
@@ -158,7 +159,9 @@ void MainForm::buildMenu() {
 void MainForm::showSettingsPanel() {
   m_settingsPanel->refresh();
   m_settingsPanel->show();
+  keepOnScreen(*m_settingsPanel);
   m_settingsPanel->raise();
+  m_settingsPanel->activateWindow();
 }
 
 void MainForm::startUp() {

@@ -15,11 +15,23 @@ QString qtFilter(const std::vector<FileFilter>& filters) {
   QStringList parts;
   for (const FileFilter& filter : filters) {
     QStringList patterns;
-    for (const std::string& extension : filter.extensions) patterns << "*." + toQt(extension);
+    // The dialog matches names case-sensitively; scanners and cameras often write ".JPG".
+    for (const std::string& extension : filter.extensions) {
+      const QString lower = toQt(extension);
+      patterns << "*." + lower;
+      if (lower.toUpper() != lower) patterns << "*." + lower.toUpper();
+    }
     if (patterns.isEmpty()) patterns << "*";
     parts << toQt(filter.description) + " (" + patterns.join(' ') + ")";
   }
   return parts.join(";;");
+}
+
+// Dialogs belong to the window the user is working in (the result panel, the settings panel…), so
+// that they open over it and give the keyboard back to it; the main window otherwise.
+QWidget* QtPrompts::dialogParent() const {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return m_parent;
 }
 
 void QtPrompts::setStatusSink(StatusLine line, std::function<void(const QString&)> sink) {
@@ -28,7 +40,7 @@ void QtPrompts::setStatusSink(StatusLine line, std::function<void(const QString&
 
 MessageAnswer QtPrompts::showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                                      MessageButtons buttons) {
-  QMessageBox box(m_parent);
+  QMessageBox box(dialogParent());
   box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName() : toQt(caption));
   box.setText(toQt(text));
   switch (icon) {
@@ -67,14 +79,14 @@ MessageAnswer QtPrompts::showMessage(std::string_view text, std::string_view cap
 std::optional<std::string> QtPrompts::askText(std::string_view prompt, std::string_view caption,
                                               std::string_view initialText) {
   bool ok = false;
-  const QString text = QInputDialog::getText(m_parent, toQt(caption), toQt(prompt), QLineEdit::Normal,
+  const QString text = QInputDialog::getText(dialogParent(), toQt(caption), toQt(prompt), QLineEdit::Normal,
                                              toQt(initialText), &ok);
   if (!ok) return std::nullopt;
   return fromQt(text);
 }
 
 std::optional<std::string> QtPrompts::chooseFolder(std::string_view title, std::string_view startFolder) {
-  const QString folder = QFileDialog::getExistingDirectory(m_parent, toQt(title), toQt(startFolder));
+  const QString folder = QFileDialog::getExistingDirectory(dialogParent(), toQt(title), toQt(startFolder));
   if (folder.isEmpty()) return std::nullopt;
   return fromQt(folder);
 }
@@ -83,11 +95,11 @@ std::vector<std::string> QtPrompts::chooseFilesToOpen(std::string_view title, co
                                                       std::string_view startFolder, bool several) {
   std::vector<std::string> files;
   if (several) {
-    for (const QString& file : QFileDialog::getOpenFileNames(m_parent, toQt(title), toQt(startFolder), qtFilter(filters))) {
+    for (const QString& file : QFileDialog::getOpenFileNames(dialogParent(), toQt(title), toQt(startFolder), qtFilter(filters))) {
       files.push_back(fromQt(file));
     }
   } else {
-    const QString file = QFileDialog::getOpenFileName(m_parent, toQt(title), toQt(startFolder), qtFilter(filters));
+    const QString file = QFileDialog::getOpenFileName(dialogParent(), toQt(title), toQt(startFolder), qtFilter(filters));
     if (!file.isEmpty()) files.push_back(fromQt(file));
   }
   return files;
@@ -95,7 +107,7 @@ std::vector<std::string> QtPrompts::chooseFilesToOpen(std::string_view title, co
 
 std::optional<std::string> QtPrompts::chooseFileToSave(std::string_view title, const std::vector<FileFilter>& filters,
                                                        std::string_view suggestedPath) {
-  const QString file = QFileDialog::getSaveFileName(m_parent, toQt(title), toQt(suggestedPath), qtFilter(filters));
+  const QString file = QFileDialog::getSaveFileName(dialogParent(), toQt(title), toQt(suggestedPath), qtFilter(filters));
   if (file.isEmpty()) return std::nullopt;
   return fromQt(file);
 }

@@ -1,6 +1,8 @@
 #include "omr/reader/ui/frmDetail.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QShowEvent>
 
 #include <filesystem>
@@ -35,6 +37,7 @@
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/Thresholds.h"
 #include "omr/reader/ui/QtPrompts.h"
+#include "omr/reader/ui/ScreenFit.h"
 
 namespace omr::reader::ui {
 namespace {
@@ -82,8 +85,10 @@ frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prom
   layout->addWidget(lblHelp);
   lblStatus = new QLabel(this);
   layout->addWidget(lblStatus);
-  connect(m_grid, &QTableWidget::cellChanged, this, &frmDetail::cellEdited);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // the bindings open the editor
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // the bindings open txtEdit
+  txtEdit = new QLineEdit(m_grid->viewport());
+  txtEdit->hide();
+  txtEdit->installEventFilter(this);
   m_grid->installEventFilter(this);
   m_grid->viewport()->installEventFilter(this);
   // The status line describes the cell under the mouse or the cursor.
@@ -131,6 +136,7 @@ void frmDetail::buildThresholdBar(QHBoxLayout* bar) {
   connect(cmdUpdate, &QPushButton::clicked, this, &frmDetail::update);
   connect(cmdFix, &QPushButton::clicked, this, &frmDetail::reRead);
   connect(cmdReset, &QPushButton::clicked, this, &frmDetail::reset);
+  for (QPushButton* b : {cmdUpdate, cmdFix, cmdReset}) connect(b, &QPushButton::clicked, this, &frmDetail::focusTable);
 }
 
 void frmDetail::buildMenuBar(QHBoxLayout* bar) {
@@ -138,6 +144,7 @@ void frmDetail::buildMenuBar(QHBoxLayout* bar) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
     connect(b, &QPushButton::clicked, this, action);
+    connect(b, &QPushButton::clicked, this, &frmDetail::focusTable);
     bar->addWidget(b);
   };
   button("cmdColorScore", "正誤色分け", [this] {
@@ -184,7 +191,6 @@ void frmDetail::takeFirstSheet(bool answerKey) {
 
 void frmDetail::refresh() {
   const TextGrid& grid = m_tables.grid;
-  m_filling = true;
   m_grid->clear();
   m_grid->setRowCount(std::max(0, grid.rows() - 1));
   m_grid->setColumnCount(std::max(0, grid.cols() - 1));
@@ -202,7 +208,6 @@ void frmDetail::refresh() {
     }
   }
   for (int col = 1; col < grid.cols(); ++col) m_grid->setColumnWidth(col - 1, grid.colWidth(col) / kTwipsPerPixel);
-  m_filling = false;
 
   for (const auto& [box, setting] : {std::pair{txtNoMarkValue, kNoMarkValueSetting}, std::pair{txtMarkValue, kMarkValueSetting},
                                      std::pair{txtMultiValue, kMultiValueSetting}, std::pair{txtMultiRange, kMultiRangeSetting}}) {
@@ -221,31 +226,76 @@ void frmDetail::showSliders() {
   m_suppressSliders = false;
 }
 
-void frmDetail::cellEdited(int row, int column) {
-  if (m_filling) return;
-  const QTableWidgetItem* item = m_grid->item(row, column);
+void frmDetail::openEditor(CellPosition cell, const GridAction& action) {
+  m_grid->setCurrentCell(cell.row - 1, cell.col - 1);
+  const QTableWidgetItem* item = m_grid->item(cell.row - 1, cell.col - 1);
   if (!item) return;
-  // The in-place editor's commit: half-width text, no measurement, unsaved, one column right.
-  const CellPosition next = commitEditorText(m_tables, {row + 1, column + 1}, fromQt(item->text()));
+  m_editor.open(cell, action.openedByEnter);
+  m_grid->scrollToItem(item);
+  txtEdit->setGeometry(m_grid->visualItemRect(item));
+  txtEdit->setText(toQt(action.text));
+  if (action.selectAll) txtEdit->selectAll();
+  txtEdit->show();
+  txtEdit->setFocus();
+}
+
+void frmDetail::commitEditor() {
+  const auto next = m_editor.enterPressed(m_tables, fromQt(txtEdit->text()));
+  if (!next) return;
+  txtEdit->hide();
   refresh();
-  m_grid->setCurrentCell(next.row - 1, next.col - 1);
+  m_grid->setCurrentCell(next->row - 1, next->col - 1);
+}
+
+bool frmDetail::isEnterKey(const QEvent* event) {
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// txtEdit's keys: Enter commits (never the Enter that opened it: presses count once that key has
+// come up), Escape closes without change. Focus moving to another widget of the panel (a click
+// on another cell) commits as well; a window switch leaves the editor open.
+bool frmDetail::editorEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_editor.escapePressed();
+        txtEdit->hide();
+        m_grid->setFocus();
+        return true;
+      }
+      if (!isEnterKey(event)) return false;
+      commitEditor();
+      if (!txtEdit->isVisible()) m_grid->setFocus();
+      return true;
+    case QEvent::KeyRelease:
+      if (!isEnterKey(event)) return false;
+      if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_editor.enterReleased();
+      return true;
+    case QEvent::FocusOut: {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (!m_editor.isOpen() || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+      m_editor.enterReleased();
+      commitEditor();
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+// After a button's work (and the dialogs it asked) the keyboard is back on the table.
+void frmDetail::focusTable() {
+  if (isVisible()) m_grid->setFocus();
 }
 
 CellPosition frmDetail::currentModelCell() const { return {m_grid->currentRow() + 1, m_grid->currentColumn() + 1}; }
 
 void frmDetail::perform(const GridAction& action, CellPosition cell) {
   switch (action.kind) {
-    case GridActionKind::OpenEditor: {
-      m_grid->setCurrentCell(cell.row - 1, cell.col - 1);
-      QTableWidgetItem* item = m_grid->item(cell.row - 1, cell.col - 1);
-      if (!item) return;
-      m_grid->editItem(item);
-      if (auto* editor = m_grid->findChild<QLineEdit*>()) {
-        editor->setText(toQt(action.text));
-        if (action.selectAll) editor->selectAll();
-      }
+    case GridActionKind::OpenEditor:
+      openEditor(cell, action);
       return;
-    }
     case GridActionKind::AskClear:
       if (confirmAndClearCell(m_tables, m_prompts, cell)) refresh();
       return;
@@ -271,6 +321,9 @@ void frmDetail::perform(const GridAction& action, CellPosition cell) {
 }
 
 bool frmDetail::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtEdit) return editorEvent(event);
+  // The Enter that opened the editor may come up before the editor has the focus.
+  if (event->type() == QEvent::KeyRelease && watched == m_grid && isEnterKey(event)) m_editor.enterReleased();
   if (event->type() == QEvent::KeyPress && watched == m_grid) {  // the editor gets its own keys
     const auto* key = static_cast<QKeyEvent*>(event);
     if (const auto gridKey = gridKeyOf(*key)) {
@@ -352,6 +405,8 @@ void frmDetail::showEvent(QShowEvent* event) {
   const auto twips = [this](std::string_view name) { return std::atoi(m_settings.text(name).c_str()); };
   if (twips(setting::kFormTop) > 0) move(x(), twips(setting::kFormTop) / kTwipsPerPixel);
   if (twips(setting::kFormHeight) > 0) resize(width(), twips(setting::kFormHeight) / kTwipsPerPixel);
+  keepOnScreen(*this);
+  m_grid->setFocus();
   QWidget::showEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -136,6 +137,14 @@ frmSettings::frmSettings(Settings& settings, QWidget* parent) : QWidget(parent, 
 
 void frmSettings::refresh() {
   for (const auto& refresher : m_refreshers) refresher();
+}
+
+void frmSettings::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void frmSettings::closeEvent(QCloseEvent* event) {

@@ -124,15 +124,17 @@ class WindowsTest : public QObject {
     QCOMPARE(grid->item(3, 2)->text(), QString("-1"));
     QVERIFY(grid->item(3, 2)->background().color() != grid->item(3, 0)->background().color());  // red vs white
     // Typing a digit on the answer-key row opens the editor with it; Enter stores it.
+    activate(window.resultPanel());
     grid->setCurrentCell(0, 1);
-    QTest::keyClick(grid, Qt::Key_3);
-    auto* editor = grid->findChild<QLineEdit*>();
-    QVERIFY(editor && editor->isVisible());
-    QCOMPARE(editor->text(), QString("3"));
-    // The item delegate commits what the editor holds (what Enter does in the window).
-    QVERIFY(QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, editor)));
+    typeToFocus("3");
     QCOMPARE(window.tables().grid.text(1, 2), std::string("3"));
     QCOMPARE(grid->currentColumn(), 2);  // one column to the right
+
+    // Shift + right jumps to the next light-red cell: the blank question.
+    grid->setCurrentCell(3, 0);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(grid->currentRow(), 3);
+    QCOMPARE(grid->currentColumn(), 2);
 
     // A right click on a sheet cell opens the input box; "1,2,3" fills three columns.
     m_prompts.textAnswers.push_back(std::string("1,2,3"));
@@ -143,15 +145,90 @@ class WindowsTest : public QObject {
     QCOMPARE(window.tables().grid.text(4, 3), std::string("3"));
     QCOMPARE(grid->item(3, 2)->text(), QString("3"));
 
-    // Shift + right jumps to the next light-red cell: the blank question.
-    grid->setCurrentCell(3, 0);
-    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(grid->currentRow(), 3);
-    QCOMPARE(grid->currentColumn(), 2);
     window.tables().saved = true;  // no question when the test closes the window
   }
 
+  // A teacher's correction, keyed with real keys: the digit goes into the editor that is open, Enter
+  // (main or keypad) commits it half-width one column left of the cursor's next place, the cell is
+  // no longer doubtful; saved, closed and reopened with the scans listed, it is still there.
+  void aKeyedCorrectionSurvivesSaveCloseAndReopen() {
+    const auto files = writeSheet("class", {"1=2", "2=", "3=", "4=", "5=1", "6=3"});
+    omr::reader::testing::ScriptedPrompts prompts;
+    MainForm window(omr::reader::createLocalEngine(), &prompts);
+    window.settings().setText(omr::reader::setting::kIniFile, files.layout.string());
+    window.settings().setText(omr::reader::setting::kTxtSource, files.image.string() + "\r\n");
+    window.cmdConvert_Click();
+    omr::reader::ui::frmDetail* panel = window.resultPanel();
+    QTableWidget* grid = panel->grid();
+    activate(panel);
+    const QColor white = grid->item(3, 0)->background().color();
+    QCOMPARE(grid->item(3, 1)->text(), QString("-1"));
+    QVERIFY(grid->item(3, 1)->background().color() != white);  // doubtful: nothing marked
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(grid->item(3, 1)).center());
+    QCOMPARE(grid->currentColumn(), 1);
+    typeToFocus("5");
+    QCOMPARE(grid->item(3, 1)->text(), QString("5"));
+    QCOMPARE(grid->currentColumn(), 2);
+    QCOMPARE(grid->item(3, 1)->background().color(), white);
+    QCOMPARE(window.tables().reliGrid.text(4, 2), std::string("999"));
+    // The next cell, committed with the keypad's Enter: a second editor, never the first one again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(grid->item(3, 2)->text(), QString("3"));
+    QCOMPARE(grid->item(3, 1)->text(), QString("5"));
+    QCOMPARE(QApplication::focusWidget(), grid);
+
+    prompts.saveAnswers.push_back((m_dir->path() / "class").string());
+    const QString saved = toQString(m_dir->path() / "class-読取値.csv");
+    panel->findChild<QPushButton*>("cmdSave")->click();
+    QVERIFY(window.tables().saved);
+    panel->findChild<QPushButton*>("cmdClose")->click();
+    QVERIFY(!panel->isVisible());
+
+    prompts.openAnswers.push_back({saved.toStdString()});
+    window.mnuCSV_Click();  // the scans are still listed: read again, the file's values put back
+        QVERIFY(panel->isVisible());
+    QCOMPARE(grid->item(3, 1)->text(), QString("5"));
+    QCOMPARE(grid->item(3, 2)->text(), QString("3"));
+    QCOMPARE(grid->item(3, 3)->text(), QString("-1"));  // left as read: still doubtful
+    QVERIFY(grid->item(3, 3)->background().color() != white);
+    QCOMPARE(grid->item(3, 1)->background().color(), white);
+    QVERIFY(!window.tables().saved);
+    prompts.saveAnswers.push_back((m_dir->path() / "class").string());  // the same name, replaced
+    panel->findChild<QPushButton*>("cmdSave")->click();
+    QVERIFY(window.tables().saved);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().contains("class.jpg,2,5,3,-1,1,3"), "saved again with the correction");
+  }
+
  private:
+  static QString toQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+  omr::sheetgen::WrittenFiles writeSheet(const std::string& name, std::vector<std::string> answers) {
+    omr::sheetgen::GeneratorOptions options;
+    options.sheet.questions = 6;
+    options.sheet.choices = 4;
+    options.answers = std::move(answers);
+    options.outDir = m_dir->path();
+    options.name = name;
+    auto files = omr::sheetgen::writeSheetFiles(options);
+    if (!files.ok()) qFatal("sheetgen failed");
+    return *files;
+  }
+
+  static void activate(QWidget* window) {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+  }
+
+  // Types `text` and Enter as key presses to whichever widget has the keyboard focus.
+  static void typeToFocus(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+
   // Runs `answer` on the message box once it is open; a box left open is closed with No, so that
   // a failing check cannot hang the test.
   static void answerTheNextQuestion(std::function<void(QMessageBox*)> answer) {

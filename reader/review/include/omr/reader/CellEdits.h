@@ -21,8 +21,9 @@ inline constexpr std::string_view kWideComma = "，";
 std::string withoutFieldSeparators(std::string_view text);
 
 // Writes `text` (withoutFieldSeparators) into the cell and marks the table unsaved. With `dropMeasurement` the cell's
-// measurement becomes kNoMeasurement; digital-scoring columns have no measurement of their own
-// and keep the measurement table as it is.
+// measurement becomes kNoMeasurement and a sheet cell turns white (no longer doubtful);
+// digital-scoring columns have no measurement of their own and keep the measurement table and
+// their colour as they are.
 void setCellByHand(ResultTables& tables, CellPosition cell, std::string text,
                    bool dropMeasurement = true);
 

@@ -30,13 +30,15 @@ class QtPrompts final : public UserPrompts {
   void processPendingEvents() override;
 
  private:
+  QWidget* dialogParent() const;
+
   QWidget* m_parent;
   std::function<void(const QString&)> m_mainStatus;
   std::function<void(const QString&)> m_panelStatus;
 };
 
-// Qt's filter string for our filters: "description (*.a *.b);;...". A Japanese description still
-// filters by the extensions given.
+// Qt's filter string for our filters: "description (*.a *.A *.b *.B);;...", each extension in
+// lower and upper case. A Japanese description still filters by the extensions given.
 QString qtFilter(const std::vector<FileFilter>& filters);
 QString toQt(std::string_view utf8);
 std::string fromQt(const QString& text);

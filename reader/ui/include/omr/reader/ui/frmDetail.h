@@ -10,6 +10,7 @@
 #include "omr/reader/BatchRun.h"
 #include "omr/reader/GridKeys.h"
 #include "omr/reader/ImageTools.h"
+#include "omr/reader/InPlaceEditor.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Settings.h"
 #include "omr/reader/UserPrompts.h"
@@ -52,7 +53,11 @@ class frmDetail : public QWidget {
   void takeFirstSheet(bool answerKey);
   void saveResultFiles();
   void openWithApplication(const std::string& file);
-  void cellEdited(int row, int column);
+  void openEditor(CellPosition cell, const GridAction& action);
+  void commitEditor();
+  bool editorEvent(QEvent* event);
+  static bool isEnterKey(const QEvent* event);
+  void focusTable();
   CellPosition currentModelCell() const;
   void perform(const GridAction& action, CellPosition cell);
   static std::optional<GridKeyEvent> gridKeyOf(const QKeyEvent& key);
@@ -81,7 +86,8 @@ class frmDetail : public QWidget {
   QPushButton* cmdFix = nullptr;
   QPushButton* cmdReset = nullptr;
   QLabel* lblStatus = nullptr;
-  bool m_filling = false;           // the table is being filled from the model
+  QLineEdit* txtEdit = nullptr;     // the in-place editor laid over the cursor's cell
+  InPlaceEditor m_editor;
   bool m_suppressSliders = false;   // the program itself is moving a slider
 };
 

@@ -21,6 +21,7 @@ class frmSettings : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // Esc closes
 
  private:
   Settings& m_settings;
