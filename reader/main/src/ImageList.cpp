@@ -29,10 +29,8 @@ void appendToImageList(Settings& settings, const std::vector<std::string>& entri
 
 void clearImageList(Settings& settings) { settings.setText(setting::kTxtSource, ""); }
 
-std::vector<std::string> fixSelectionOrder(std::vector<std::string> names) {
-  if (names.size() > 1 && names.front() < names.back()) {
-    std::rotate(names.begin(), names.begin() + 1, names.end());
-  }
+std::vector<std::string> inNameOrder(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -42,7 +40,7 @@ void dropOnImageList(Settings& settings, const DropData& drop) {
     return;
   }
   std::vector<std::string> entries;
-  for (const std::string& item : fixSelectionOrder(drop.files)) {
+  for (const std::string& item : drop.files) {
     std::error_code error;
     if (!fs::is_directory(item, error)) {
       entries.push_back(item);

@@ -9,7 +9,8 @@
 namespace omr::reader {
 namespace {
 
-const FileFilter kScanImages{"スキャン画像ファイル (*.jpg;*.bmp;*.gif)", {"jpg", "bmp", "gif"}};
+// Every format the engine reads.
+const FileFilter kScanImages{"スキャン画像ファイル (*.jpg;*.jpeg;*.png;*.bmp;*.gif)", {"jpg", "jpeg", "png", "bmp", "gif"}};
 const FileFilter kLayoutFiles{"マーク情報ファイル (*.ini)", {"ini"}};
 const FileFilter kPdfFiles{"PDFファイル (*.pdf)", {"pdf"}};
 const FileFilter kRotatableImages{"画像ファイル ", {"jpg", "jpeg", "png", "gif", "bmp"}};
@@ -37,7 +38,7 @@ std::string chooseOutputFolder(UserPrompts& prompts, std::string_view title) {
 
 void openScanImages(UserPrompts& prompts, Settings& settings) {
   const auto files = chooseSeveral(prompts, kScanImagesTitle, kScanImages);
-  appendToImageList(settings, fixSelectionOrder(files));
+  appendToImageList(settings, inNameOrder(files));
 }
 
 void openLayoutFile(UserPrompts& prompts, Settings& settings, bool back) {
@@ -52,7 +53,7 @@ void chooseAndConvertPdfFiles(PreparationContext& context) {
   if (files.empty()) return;
   const std::string folder = chooseOutputFolder(context.prompts, kJpegFolderTitle);
   if (folder.empty()) return;
-  convertPdfFiles(context, fixSelectionOrder(files), folder);
+  convertPdfFiles(context, inNameOrder(files), folder);
 }
 
 void chooseAndRotateImages(PreparationContext& context) {

@@ -136,17 +136,17 @@ TEST_F(InputPreparationTest, ARotationThatCannotStartStopsBeforeAnythingIsListed
   EXPECT_EQ(m_prompts.mainStatus.back(), "処理に失敗しました。");
 }
 
-TEST_F(InputPreparationTest, DialogsApplyTheOrderFixAndCancellingChangesNothing) {
+TEST_F(InputPreparationTest, DialogsTakeFilesInNameOrderAndCancellingChangesNothing) {
   const auto a = file(m_in, "a.pdf");
   const auto b = file(m_in, "b.pdf");
-  m_prompts.openAnswers = {{a, b}, {a, b}};
+  m_prompts.openAnswers = {{b, a}, {b, a}};  // b clicked first
   m_prompts.folderAnswers = {std::nullopt, m_out.string()};
   chooseAndConvertPdfFiles(m_context);  // folder dialog cancelled
   EXPECT_TRUE(m_fake.calls().empty());
   chooseAndConvertPdfFiles(m_context);
   const auto calls = m_fake.calls();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls[0].arguments[2], b.string());  // "a" sorted before "b": it went to the end
+  EXPECT_EQ(calls[0].arguments[2], a.string());
   EXPECT_THAT(m_prompts.askedPrompts,
               ElementsAre("PDFファイルを選択してください (複数選択可)",
                           "JPEG画像を出力するフォルダを選択してください。",
@@ -182,12 +182,10 @@ TEST(ImageList, EntriesAreAppendedWithLineEndsAndNeverRunIntoTheLastLine) {
   }
 }
 
-TEST(ImageList, OrderFixMovesTheFirstNameToTheEndWhenItSortsBeforeTheLast) {
-  using V = std::vector<std::string>;
-  EXPECT_EQ(fixSelectionOrder({"/s/a", "/s/b", "/s/c"}), (V{"/s/b", "/s/c", "/s/a"}));
-  EXPECT_EQ(fixSelectionOrder({"/s/c", "/s/a", "/s/d"}), (V{"/s/a", "/s/d", "/s/c"}));
-  EXPECT_EQ(fixSelectionOrder({"/s/c", "/s/a", "/s/b"}), (V{"/s/c", "/s/a", "/s/b"}));
-  EXPECT_EQ(fixSelectionOrder({"/s/a"}), (V{"/s/a"}));
+TEST_F(InputPreparationTest, ChosenScansAreListedInNameOrder) {
+  m_prompts.openAnswers = {{"/s/c.jpg", "/s/a.JPG", "/s/b.png"}};
+  openScanImages(m_prompts, m_settings);
+  EXPECT_EQ(imageList(), lines({"/s/a.JPG", "/s/b.png", "/s/c.jpg"}));
 }
 
 TEST(ImageList, DroppedFoldersGiveTheFilesDirectlyInsideByName) {
@@ -197,6 +195,7 @@ TEST(ImageList, DroppedFoldersGiveTheFilesDirectlyInsideByName) {
     dir.write(name, "x");
   }
   Settings settings;
+  // The dropped items keep their order (z before the folder).
   dropOnImageList(settings, {std::nullopt, {(dir / "z.jpg").string(), (dir / "scans").string()}});
   EXPECT_EQ(settings.text(setting::kTxtSource),
             lines({dir / "z.jpg", dir / "scans" / "a.txt", dir / "scans" / "b.jpg"}));

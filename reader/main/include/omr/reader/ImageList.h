@@ -18,10 +18,10 @@ void appendToImageList(Settings& settings, const std::vector<std::string>& entri
 // btnClear.
 void clearImageList(Settings& settings);
 
-// A file dialog and a drop hand over several names with the one the user acted on first; when
-// the first name sorts before the last (byte by byte), it moves to the end. Otherwise, and for
-// one name, the order stays.
-std::vector<std::string> fixSelectionOrder(std::vector<std::string> names);
+// Several files chosen in a file dialog, in name order (byte by byte): the dialog returns them in
+// the order they were clicked, and a class is listed as its files are named. (Drops keep the
+// order the file manager gives: the order the files were shown in.)
+std::vector<std::string> inNameOrder(std::vector<std::string> names);
 
 // What was dropped: text, or a list of files and folders.
 struct DropData {
