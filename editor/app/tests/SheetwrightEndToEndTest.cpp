@@ -5,6 +5,7 @@
 // saved file then goes through the engine.
 
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
@@ -28,13 +29,30 @@ constexpr int kMultiQuestion = 3;  // 0-based
 class RecordingPrompts : public FilePrompts, public EditorPrompts {
  public:
   void showMessage(const UserMessage& message) override { messages.push_back(message.text); }
-  SaveAnswer askSaveChanges(std::string_view) override { return SaveAnswer::Cancel; }
+  SaveAnswer askSaveChanges(std::string_view) override {
+    ++questions;
+    return saveAnswer;
+  }
   std::optional<std::filesystem::path> chooseSavePath(const std::filesystem::path&) override {
     return std::nullopt;
   }
   bool askYesNo(std::string_view, std::string_view) override { return false; }
   std::vector<std::string> messages;
+  SaveAnswer saveAnswer = SaveAnswer::Cancel;
+  int questions = 0;
 };
+
+void drop(QWidget& target, const std::vector<std::filesystem::path>& files) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& file : files) urls << QUrl::fromLocalFile(qtPath(file));
+  data.setUrls(urls);
+  // Qt delivers a drop only to the widget that accepted the drag's entry.
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &enter);
+  QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &event);
+}
 
 QString run(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -91,6 +109,7 @@ class SheetwrightEndToEnd : public QObject {
  private slots:
   void initTestCase();
   void aLayoutMadeByClickingReadsTheFilledSheets();
+  void aDropTakesTheFirstFileAndAsksBeforeReplacingWork();
 
  private:
   // A left click where the image position lies, scrolling it into view first as a user would.
@@ -210,6 +229,31 @@ void SheetwrightEndToEnd::aLayoutMadeByClickingReadsTheFilledSheets() {
   QCOMPARE(info.at("center3_x"), QString::number(made.registrationMark(2).x));
   QCOMPARE(info.at("center3_y"), QString::number(made.registrationMark(2).y));
   QCOMPARE(info.at("kinds"), joined(kinds));
+}
+
+// Several files dropped at once: only the first counts, and it replaces clicked work only after
+// the save question.
+void SheetwrightEndToEnd::aDropTakesTheFirstFileAndAsksBeforeReplacingWork() {
+  RecordingPrompts prompts;
+  SheetwrightWindow window(&prompts, &prompts);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  drop(window, {m_dir / "blank.jpg", m_dir / "made.pdf"});
+  QCOMPARE(window.document().imagePath(), m_dir / "blank.jpg");
+  placeRegistrationMarks(window);
+
+  prompts.saveAnswer = SaveAnswer::Cancel;
+  drop(window, {m_dir / "filled.jpg", m_dir / "blank.jpg"});
+  QCOMPARE(prompts.questions, 1);
+  QCOMPARE(window.document().imagePath(), m_dir / "blank.jpg");
+  QVERIFY(window.document().registrationMark(2) == m_design.registrationMark(2));
+
+  prompts.saveAnswer = SaveAnswer::No;
+  drop(window, {m_dir / "filled.jpg"});
+  QCOMPARE(prompts.questions, 2);
+  QCOMPARE(window.document().imagePath(), m_dir / "filled.jpg");
+  QCOMPARE(window.document().registrationMark(2).x, -1);
+  QVERIFY(prompts.messages.empty());  // the PDF behind the first file was never looked at
 }
 
 }  // namespace omr::editor::ui

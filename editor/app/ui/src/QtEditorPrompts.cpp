@@ -48,6 +48,7 @@ std::optional<std::filesystem::path> QtEditorPrompts::chooseSavePath(
                      layoutFileFilter());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("ini"));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.selectFile(qtPath(proposed));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return pathFromQt(dialog.selectedFiles().front());

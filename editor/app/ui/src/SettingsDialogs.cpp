@@ -18,6 +18,8 @@ constexpr int kMaxOvalHeight = 999;
 // The size keys keep the radius at 5 or more; the field allows what the layout file can hold.
 constexpr int kMinRadius = 5;
 constexpr int kMaxRadius = 999;
+// Wide enough that the window manager shows the whole caption.
+constexpr int kMinDialogWidth = 320;
 
 QSpinBox* spinBox(int minimum, int maximum, int value, QWidget* parent) {
   auto* box = new QSpinBox(parent);
@@ -28,9 +30,8 @@ QSpinBox* spinBox(int minimum, int maximum, int value, QWidget* parent) {
 
 QFormLayout* dialogLayout(QDialog* dialog, const QString& title) {
   dialog->setWindowTitle(title);
-  auto* form = new QFormLayout(dialog);
-  form->setSizeConstraint(QLayout::SetFixedSize);
-  return form;
+  dialog->setMinimumWidth(kMinDialogWidth);
+  return new QFormLayout(dialog);
 }
 
 // The usage note under the fields, then OK and Cancel.

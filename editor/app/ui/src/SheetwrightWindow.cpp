@@ -155,13 +155,15 @@ void SheetwrightWindow::buildHelpMenu() {
 
 void SheetwrightWindow::chooseImage() {
   const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("開く"), QString(),
-                                                    imageFileFilter());
+                                                    imageFileFilter(), nullptr,
+                                                    QFileDialog::HideNameFilterDetails);
   if (!file.isEmpty()) openFile(pathFromQt(file));
 }
 
 void SheetwrightWindow::chooseLayout() {
   const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("ｲﾝﾎﾟｰﾄ"), QString(),
-                                                    layoutFileFilter());
+                                                    layoutFileFilter(), nullptr,
+                                                    QFileDialog::HideNameFilterDetails);
   if (!file.isEmpty()) openFile(pathFromQt(file));
 }
 
