@@ -28,6 +28,7 @@ class SilentPrompts : public FilePrompts, public EditorPrompts {
 constexpr QSize kWindowSize(1280, 960);
 constexpr int kOverviewZoom = 200;
 constexpr int kQuestionsKeptForEntry = 10;
+constexpr int kPreviewShortfall = 40;  // image pixels
 
 // The mouse as a person moves it, so that the view converts and reports as it does then.
 void sendMouse(ui::LayoutView& view, QEvent::Type type, Point image) {
@@ -72,7 +73,8 @@ bool overview(const QString& folder, const QString& scan, const QString& layout)
 }
 
 // Questions after the tenth are taken back, then the eleventh is entered again: its first
-// choice clicked and the cursor on its last choice, so the preview shows.
+// choice clicked and the cursor short of its last choice, so the preview shows its ovals
+// following the cursor rather than the printed ones.
 bool entry(const QString& folder, const QString& scan, const QString& layout) {
   SilentPrompts prompts;
   SheetwrightWindow window(&prompts, &prompts);
@@ -91,7 +93,7 @@ bool entry(const QString& folder, const QString& scan, const QString& layout) {
   view->verticalScrollBar()->setValue(first.y - view->viewport()->height() / 2);
   sendMouse(*view, QEvent::MouseButtonPress, first);
   sendMouse(*view, QEvent::MouseButtonRelease, first);
-  sendMouse(*view, QEvent::MouseMove, last);
+  sendMouse(*view, QEvent::MouseMove, {last.x - kPreviewShortfall, last.y});
   return save(window, folder + "/sheetwright-entry.png");
 }
 
