@@ -40,61 +40,72 @@ void sendMouse(ui::LayoutView& view, QEvent::Type type, Point image) {
   QApplication::sendEvent(view.viewport(), &event);
 }
 
-bool openSample(SheetwrightWindow& window, const QString& scan, const QString& layout) {
-  return window.openFile(ui::pathFromQt(scan)) == OpenOutcome::ImageOpened &&
-         window.openFile(ui::pathFromQt(layout)) == OpenOutcome::LayoutImported;
-}
+// The window as the tour shows it: nothing asked, the sample layout imported over the scan.
+struct SampleWindow {
+  SilentPrompts prompts;
+  SheetwrightWindow window{&prompts, &prompts};
 
-bool save(SheetwrightWindow& window, const QString& file) {
-  QApplication::processEvents();
-  return window.grab().save(file);
-}
+  bool open(const QString& scan, const QString& layout) {
+    window.resize(kWindowSize);
+    window.show();
+    return window.openFile(ui::pathFromQt(scan)) == OpenOutcome::ImageOpened &&
+           window.openFile(ui::pathFromQt(layout)) == OpenOutcome::LayoutImported;
+  }
+  bool save(const QString& file) {
+    QApplication::processEvents();
+    return window.grab().save(file);
+  }
+};
 
 // The first and last oval of a question, as the imported layout has them.
-std::pair<Point, Point> questionEnds(const LayoutDocument& document, int question) {
+struct QuestionEnds {
   Point first;
   Point last;
+  int choices = 0;
+};
+
+QuestionEnds questionEnds(const LayoutDocument& document, int question) {
+  QuestionEnds ends;
   for (const MarkRecord& record : document.marks()) {
     if (record.question != question) continue;
-    if (first.x < 0) first = {record.x, record.y};
-    last = {record.x, record.y};
+    if (ends.choices++ == 0) ends.first = {record.x, record.y};
+    ends.last = {record.x, record.y};
   }
-  return {first, last};
+  return ends;
 }
 
 bool overview(const QString& folder, const QString& scan, const QString& layout) {
-  SilentPrompts prompts;
-  SheetwrightWindow window(&prompts, &prompts);
-  window.resize(kWindowSize);
-  window.show();
-  if (!openSample(window, scan, layout)) return false;
-  while (window.interaction().zoom() < kOverviewZoom) window.action("縮小(&S)")->trigger();
-  return save(window, folder + "/sheetwright-layout.png");
+  SampleWindow sample;
+  if (!sample.open(scan, layout)) return false;
+  while (sample.window.interaction().zoom() < kOverviewZoom) {
+    sample.window.action("縮小(&S)")->trigger();
+  }
+  return sample.save(folder + "/sheetwright-layout.png");
 }
 
 // Questions after the tenth are taken back, then the eleventh is entered again: its first
 // choice clicked and the cursor short of its last choice, so the preview shows its ovals
 // following the cursor rather than the printed ones.
 bool entry(const QString& folder, const QString& scan, const QString& layout) {
-  SilentPrompts prompts;
-  SheetwrightWindow window(&prompts, &prompts);
-  window.resize(kWindowSize);
-  window.show();
-  if (!openSample(window, scan, layout)) return false;
-  const auto [first, last] = questionEnds(window.document(), kQuestionsKeptForEntry);
-  if (first.x < 0) return false;
-  const int questions = window.document().questionCount();
-  for (int q = kQuestionsKeptForEntry; q < questions; ++q) window.action("ﾏｰｸ指定操作のUNDO(&U)")->trigger();
-
+  SampleWindow sample;
+  if (!sample.open(scan, layout)) return false;
+  SheetwrightWindow& window = sample.window;
   const LayoutDocument& document = window.document();
-  window.enterMarkEntry({document.currentKind(), 10, document.ovalWidth(), document.ovalHeight()});
-  ui::LayoutView* view = window.view();
-  view->horizontalScrollBar()->setValue(first.x - view->viewport()->width() / 3);
-  view->verticalScrollBar()->setValue(first.y - view->viewport()->height() / 2);
-  sendMouse(*view, QEvent::MouseButtonPress, first);
-  sendMouse(*view, QEvent::MouseButtonRelease, first);
-  sendMouse(*view, QEvent::MouseMove, {last.x - kPreviewShortfall, last.y});
-  return save(window, folder + "/sheetwright-entry.png");
+  const QuestionEnds ends = questionEnds(document, kQuestionsKeptForEntry);
+  if (ends.choices < 2) return false;
+  for (int q = document.questionCount(); q > kQuestionsKeptForEntry; --q) {
+    window.action("ﾏｰｸ指定操作のUNDO(&U)")->trigger();
+  }
+  window.enterMarkEntry(
+      {document.currentKind(), ends.choices, document.ovalWidth(), document.ovalHeight()});
+
+  ui::LayoutView& view = *window.view();
+  view.horizontalScrollBar()->setValue(ends.first.x - view.viewport()->width() / 3);
+  view.verticalScrollBar()->setValue(ends.first.y - view.viewport()->height() / 2);
+  sendMouse(view, QEvent::MouseButtonPress, ends.first);
+  sendMouse(view, QEvent::MouseButtonRelease, ends.first);
+  sendMouse(view, QEvent::MouseMove, {ends.last.x - kPreviewShortfall, ends.last.y});
+  return sample.save(folder + "/sheetwright-entry.png");
 }
 
 }  // namespace
