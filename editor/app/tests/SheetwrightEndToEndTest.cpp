@@ -110,6 +110,7 @@ class SheetwrightEndToEnd : public QObject {
   void initTestCase();
   void aLayoutMadeByClickingReadsTheFilledSheets();
   void aDropTakesTheFirstFileAndAsksBeforeReplacingWork();
+  void zoomingKeepsTheTopLeftAndFitsTheScrollRanges();
 
  private:
   // A left click where the image position lies, scrolling it into view first as a user would.
@@ -254,6 +255,27 @@ void SheetwrightEndToEnd::aDropTakesTheFirstFileAndAsksBeforeReplacingWork() {
   QCOMPARE(window.document().imagePath(), m_dir / "filled.jpg");
   QCOMPARE(window.document().registrationMark(2).x, -1);
   QVERIFY(prompts.messages.empty());  // the PDF behind the first file was never looked at
+}
+
+void SheetwrightEndToEnd::zoomingKeepsTheTopLeftAndFitsTheScrollRanges() {
+  RecordingPrompts prompts;
+  SheetwrightWindow window(&prompts, &prompts);
+  window.show();
+  QCOMPARE(window.openFile(m_dir / "blank.jpg"), OpenOutcome::ImageOpened);
+  LayoutView& view = *window.view();
+  view.horizontalScrollBar()->setValue(200);
+  view.verticalScrollBar()->setValue(600);
+
+  // No event loop between the menu commands: the view may not have painted yet.
+  for (int i = 0; i < 2; ++i) window.action("縮小(&S)")->trigger();
+  QCOMPARE(window.interaction().zoom(), 200);
+  const QSize page = view.viewport()->size();
+  QCOMPARE(view.horizontalScrollBar()->maximum(),
+           std::max(0, window.document().picture().width() / 2 - page.width()));
+  QCOMPARE(view.verticalScrollBar()->maximum(),
+           std::max(0, window.document().picture().height() / 2 - page.height()));
+  QCOMPARE(view.horizontalScrollBar()->value(), 100);
+  QCOMPARE(view.verticalScrollBar()->value(), 300);
 }
 
 }  // namespace omr::editor::ui

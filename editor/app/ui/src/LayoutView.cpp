@@ -66,6 +66,7 @@ LayoutView::LayoutView(LayoutInteraction& interaction, QWidget* parent)
 }
 
 void LayoutView::pictureChanged() {
+  m_shownZoom = m_interaction.zoom();
   m_pictureZoom = 0;
   m_scaledPicture = QPixmap();
   updateScrollRanges();
@@ -73,9 +74,22 @@ void LayoutView::pictureChanged() {
 }
 
 void LayoutView::apply(const Reaction& reaction) {
+  if (m_interaction.zoom() != m_shownZoom) {
+    showZoom();
+  } else if (reaction.redraw) {
+    viewport()->update();
+  }
   if (reaction.cursor) moveCursor(*reaction.cursor);
-  if (reaction.redraw) viewport()->update();
-  if (m_pictureZoom != 0 && m_pictureZoom != m_interaction.zoom()) pictureChanged();
+}
+
+// The image point at the view's top-left corner stays there.
+void LayoutView::showZoom() {
+  const int zoom = m_interaction.zoom();
+  const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const QPoint kept = scroll * m_shownZoom / zoom;
+  pictureChanged();
+  horizontalScrollBar()->setValue(kept.x());
+  verticalScrollBar()->setValue(kept.y());
 }
 
 Point LayoutView::scrollPosition() const {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "omr/editor/LayoutInteraction.h"
+#include "omr/editor/ViewScale.h"
 
 namespace omr::editor::ui {
 
@@ -40,12 +41,14 @@ class LayoutView : public QAbstractScrollArea {
  private:
   Point imagePosition(const QPoint& viewportPosition) const;
   void updateScrollRanges();
+  void showZoom();
   const QPixmap& scaledPicture();
   void moveCursor(const CursorRequest& request);
 
   LayoutInteraction& m_interaction;
   QPixmap m_scaledPicture;  // the picture at 100 / m_pictureZoom, made when first painted
   int m_pictureZoom = 0;    // 0: m_scaledPicture is out of date
+  int m_shownZoom = kMinZoom;  // the zoom the scroll ranges were set for
   bool m_rightDragging = false;
   QPoint m_dragStart;
   QPoint m_dragStartScroll;
