@@ -35,8 +35,7 @@ void sendMouse(ui::LayoutView& view, QEvent::Type type, Point image) {
   const QPoint local = view.viewportPoint(image);
   const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, held,
-                    Qt::NoModifier);
+  QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, held, Qt::NoModifier);
   QApplication::sendEvent(view.viewport(), &event);
 }
 

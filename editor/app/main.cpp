@@ -10,8 +10,8 @@
 
 #include "ScreenshotTour.h"
 #include "omr/editor/ui/QtEditorPrompts.h"
-#include "omr/editor/ui/SheetwrightWindow.h"
 #include "omr/editor/ui/QtTranslations.h"
+#include "omr/editor/ui/SheetwrightWindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the PNG decoder and the pHYs reader: it must return an image or an error, never crash,
-// leak or allocate without bound.
+// Feeds arbitrary bytes to the PNG decoder and the pHYs reader: the decoder must return an image
+// or an error, never crash, leak or allocate without bound.
 //
 // libpng is not instrumented, so the fuzzer cannot learn to repair the checksum of a chunk it
 // mutated, and nearly every input would stop at the first CRC check. The checksums are

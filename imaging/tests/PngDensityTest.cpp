@@ -49,7 +49,8 @@ TEST(PngDensity, NoResolutionWithoutAMetrePhysChunkBeforeTheImageData) {
   Bytes lyingLength = pngWithDensity(300, 300);
   lyingLength[8] = 0x7F;  // the first chunk claims to run far past the end
 
-  for (const Bytes* bytes : std::initializer_list<const Bytes*>{&unitless, &truncated, &afterImage, &jpeg, &lyingLength}) {
+  for (const Bytes* bytes : std::initializer_list<const Bytes*>{&unitless, &truncated, &afterImage,
+                                                                &jpeg, &lyingLength}) {
     const JfifDensity density = readPngDensity(*bytes);
     EXPECT_FALSE(density.found);
     EXPECT_EQ(density.x, -1);

@@ -98,7 +98,8 @@ TEST_P(ReplacingUnsavedWork, AsksToSaveFirst) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ReplacingUnsavedWork,
     ::testing::Values(ReplaceCase{"YesSaves", SaveAnswer::Yes, true, true, true, true},
-                      ReplaceCase{"YesButSaveCancelled", SaveAnswer::Yes, false, true, false, false},
+                      ReplaceCase{"YesButSaveCancelled", SaveAnswer::Yes, false, true, false,
+                                  false},
                       ReplaceCase{"YesButSaveRefused", SaveAnswer::Yes, true, false, false, false},
                       ReplaceCase{"NoDiscards", SaveAnswer::No, false, true, true, false},
                       ReplaceCase{"CancelKeeps", SaveAnswer::Cancel, true, true, false, false}),

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
-
 #include <map>
 #include <sstream>
 
@@ -74,8 +73,12 @@ std::map<QString, QString> keyValues(const QString& report) {
 }
 
 QStringList sheetgenArguments(const omr::testing::TempDir& dir, const QString& name) {
-  return {"--out", qtPath(dir.path()), "--name", name, "--questions", QString::number(kQuestions),
-          "--choices", QString::number(kChoices), "--kinds", "0,2,4", "--image-areas"};
+  return {"--out",        qtPath(dir.path()),
+          "--name",       name,
+          "--questions",  QString::number(kQuestions),
+          "--choices",    QString::number(kChoices),
+          "--kinds",      "0,2,4",
+          "--image-areas"};
 }
 
 // The expected reading per question, 1-based choice or -1, from sheetgen's answer file.
@@ -128,8 +131,12 @@ void SheetwrightEndToEnd::initTestCase() {
   qputenv("OMR_REGISTRY_FILE", qtPath(m_dir / "registry").toUtf8());
   QVERIFY(!run(REGSVR, {TAVRIN_LIBRARY}).isNull());
   QVERIFY(!run(SHEETGEN, sheetgenArguments(m_dir, "blank") << "--blank").isEmpty());
-  QVERIFY(!run(SHEETGEN, sheetgenArguments(m_dir, "filled")
-                             << "--seed" << "11" << "--shift" << "9,-6" << "--noise" << "3")
+  QVERIFY(!run(SHEETGEN, sheetgenArguments(m_dir, "filled") << "--seed"
+                                                            << "11"
+                                                            << "--shift"
+                                                            << "9,-6"
+                                                            << "--noise"
+                                                            << "3")
                .isEmpty());
   QVERIFY(m_design.openImage(m_dir / "blank.jpg").ok());
   QVERIFY(m_design.importLayout(m_dir / "blank.ini").ok());
@@ -160,8 +167,7 @@ void SheetwrightEndToEnd::enterQuestions(SheetwrightWindow& window) {
     const MarkRecord& last =
         m_design.marks()[static_cast<std::size_t>(question * kChoices + kChoices - 1)];
     if (question == 0 || first.kind != window.document().currentKind()) {
-      window.enterMarkEntry(
-          {first.kind, kChoices, m_design.ovalWidth(), m_design.ovalHeight()});
+      window.enterMarkEntry({first.kind, kChoices, m_design.ovalWidth(), m_design.ovalHeight()});
     }
     clickAt(window, {first.x, first.y});
     clickAt(window, {last.x, last.y});
@@ -191,7 +197,8 @@ void SheetwrightEndToEnd::toggleMultiAnswer(SheetwrightWindow& window) {
 void SheetwrightEndToEnd::addImageArea(SheetwrightWindow& window) {
   window.action("デジタル採点(切り出し画像範囲)の指定(4点を左ｸﾘｯｸ)(&I)")->trigger();
   const ImageArea& box = m_design.imageAreas().front();
-  for (const int corner : {2, 0, 3, 1}) clickAt(window, box.corners[static_cast<std::size_t>(corner)]);
+  for (const int corner : {2, 0, 3, 1})
+    clickAt(window, box.corners[static_cast<std::size_t>(corner)]);
   QCOMPARE(window.document().imageAreas().size(), 1u);
   QVERIFY(window.document().imageAreas().front() == box);
 }

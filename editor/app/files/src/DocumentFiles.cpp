@@ -20,10 +20,14 @@ DocumentFiles::DocumentFiles(LayoutDocument& document, FilePrompts& prompts, Loc
 OpenOutcome DocumentFiles::open(const std::filesystem::path& path) {
   const OpenClassification kind = classifyOpen(path);
   switch (kind.kind) {
-    case OpenKind::Image: return openImage(path);
-    case OpenKind::Layout: return importLayout(path);
+    case OpenKind::Image:
+      return openImage(path);
+    case OpenKind::Layout:
+      return importLayout(path);
     case OpenKind::Pdf:
-    case OpenKind::Other: m_prompts.showMessage(*kind.message); return OpenOutcome::Nothing;
+    case OpenKind::Other:
+      m_prompts.showMessage(*kind.message);
+      return OpenOutcome::Nothing;
   }
   return OpenOutcome::Nothing;
 }
@@ -66,9 +70,12 @@ bool DocumentFiles::saveTo(const std::filesystem::path& path) {
 bool DocumentFiles::confirmDiscard() {
   if (!m_document.isModified()) return true;
   switch (m_prompts.askSaveChanges(documentTitle() + " への変更を保存しますか?")) {
-    case SaveAnswer::Yes: return save();
-    case SaveAnswer::No: return true;
-    case SaveAnswer::Cancel: return false;
+    case SaveAnswer::Yes:
+      return save();
+    case SaveAnswer::No:
+      return true;
+    case SaveAnswer::Cancel:
+      return false;
   }
   return false;
 }
@@ -81,9 +88,7 @@ std::filesystem::path DocumentFiles::proposedSavePath() const {
   return image.empty() ? std::filesystem::path(name) : image.parent_path() / name;
 }
 
-std::string DocumentFiles::documentTitle() const {
-  return proposedSavePath().filename().string();
-}
+std::string DocumentFiles::documentTitle() const { return proposedSavePath().filename().string(); }
 
 LocalDate localToday() {
   const std::time_t now = std::time(nullptr);

@@ -1,9 +1,8 @@
 #include "omr/editor/ui/DrawListPainter.h"
 
-#include <algorithm>
-
 #include <QFont>
 #include <QPolygon>
+#include <algorithm>
 
 #include "omr/editor/ui/QtEditorPrompts.h"
 
@@ -27,8 +26,7 @@ QColor qtColour(const Rgb& rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 QPoint qtPoint(const Point& point) { return {point.x, point.y}; }
 
 QRect ovalRect(const OvalShape& oval) {
-  return {oval.centre.x - oval.width / 2, oval.centre.y - oval.height / 2, oval.width,
-          oval.height};
+  return {oval.centre.x - oval.width / 2, oval.centre.y - oval.height / 2, oval.width, oval.height};
 }
 
 QFont gothicFont(int pixels) {
@@ -59,9 +57,9 @@ void paintOvals(QPainter& painter, const std::vector<OvalShape>& ovals, const QT
     const int wanted = std::max(kMinLabelPixels, inView.width() / kOvalsPerLabelPixel);
     if (wanted != fontPixels) painter.setFont(gothicFont(fontPixels = wanted));
     const QPoint anchor = toView.map(qtPoint(oval.labelAnchor));
-    painter.drawText(QRect(anchor.x(), anchor.y() - inView.height(), kLabelWidthLimit,
-                           2 * inView.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, toQt(oval.label));
+    painter.drawText(
+        QRect(anchor.x(), anchor.y() - inView.height(), kLabelWidthLimit, 2 * inView.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, toQt(oval.label));
   }
 }
 
@@ -110,10 +108,8 @@ void paintDrawList(QPainter& painter, const DrawList& list, const ViewMapping& m
                    const QRect& exposed) {
   const QTransform toView = mapping.imageToView();
   // Shapes reaching into the exposed part from outside it are still painted there.
-  const QRect visible = toView.inverted().mapRect(exposed).adjusted(-kLabelWidthLimit,
-                                                                    -kLabelWidthLimit,
-                                                                    kLabelWidthLimit,
-                                                                    kLabelWidthLimit);
+  const QRect visible = toView.inverted().mapRect(exposed).adjusted(
+      -kLabelWidthLimit, -kLabelWidthLimit, kLabelWidthLimit, kLabelWidthLimit);
   painter.setRenderHint(QPainter::Antialiasing);
   paintAreas(painter, list.areas, toView);
   paintOvals(painter, list.ovals, toView, visible);

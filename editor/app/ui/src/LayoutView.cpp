@@ -1,14 +1,13 @@
 #include "omr/editor/ui/LayoutView.h"
 
-#include <array>
-#include <utility>
-
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <array>
+#include <utility>
 
 #include "omr/editor/ViewScale.h"
 #include "omr/editor/ui/DrawListPainter.h"
@@ -128,9 +127,9 @@ const QPixmap& LayoutView::scaledPicture() {
   } else if (zoom == kMinZoom) {
     m_scaledPicture = QPixmap::fromImage(qtImage(picture));
   } else {
-    m_scaledPicture = QPixmap::fromImage(qtImage(picture).scaled(
-        picture.width() * 100 / zoom, picture.height() * 100 / zoom, Qt::IgnoreAspectRatio,
-        Qt::SmoothTransformation));
+    m_scaledPicture = QPixmap::fromImage(
+        qtImage(picture).scaled(picture.width() * 100 / zoom, picture.height() * 100 / zoom,
+                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
   return m_scaledPicture;
 }

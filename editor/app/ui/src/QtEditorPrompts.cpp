@@ -19,9 +19,7 @@ std::filesystem::path pathFromQt(const QString& path) {
 QString qtPath(const std::filesystem::path& path) { return toQt(path.string()); }
 
 // Qt reads a filter's patterns from its last parentheses, so the captions keep their own.
-QString layoutFileFilter() {
-  return QStringLiteral("ﾏｰｸ情報ﾌｧｲﾙ(*.ini) (*.ini);;全ﾌｧｲﾙ(*.*) (*)");
-}
+QString layoutFileFilter() { return QStringLiteral("ﾏｰｸ情報ﾌｧｲﾙ(*.ini) (*.ini);;全ﾌｧｲﾙ(*.*) (*)"); }
 
 // PNG is listed too: the scans of the capture tool are PNG files, and they open like the others.
 QString imageFileFilter() {

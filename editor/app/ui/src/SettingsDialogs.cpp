@@ -64,8 +64,7 @@ MarkEntryDialog::MarkEntryDialog(const MarkEntrySettings& current, QWidget* pare
 }
 
 MarkEntrySettings MarkEntryDialog::settings() const {
-  return {m_kind->currentIndex(), m_choices->value(), m_ovalWidth->value(),
-          m_ovalHeight->value()};
+  return {m_kind->currentIndex(), m_choices->value(), m_ovalWidth->value(), m_ovalHeight->value()};
 }
 
 RegistrationMarkDialog::RegistrationMarkDialog(int radius, QWidget* parent) : QDialog(parent) {

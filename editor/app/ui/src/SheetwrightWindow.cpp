@@ -136,7 +136,8 @@ void SheetwrightWindow::buildProcessingMenu() {
             &SheetwrightWindow::startScorePosition);
   menu->addSeparator();
   addAction(menu, QStringLiteral("ﾏｰｸ指定操作のUNDO(&U)"), &SheetwrightWindow::undo)
-      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+      ->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
   addAction(menu, QStringLiteral("ﾏｰｸ指定操作のREDO(&R)"), &SheetwrightWindow::redo)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
 }
@@ -154,16 +155,16 @@ void SheetwrightWindow::buildHelpMenu() {
 }
 
 void SheetwrightWindow::chooseImage() {
-  const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("開く"), QString(),
-                                                    imageFileFilter(), nullptr,
-                                                    QFileDialog::HideNameFilterDetails);
+  const QString file =
+      QFileDialog::getOpenFileName(this, QStringLiteral("開く"), QString(), imageFileFilter(),
+                                   nullptr, QFileDialog::HideNameFilterDetails);
   if (!file.isEmpty()) openFile(pathFromQt(file));
 }
 
 void SheetwrightWindow::chooseLayout() {
-  const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("ｲﾝﾎﾟｰﾄ"), QString(),
-                                                    layoutFileFilter(), nullptr,
-                                                    QFileDialog::HideNameFilterDetails);
+  const QString file =
+      QFileDialog::getOpenFileName(this, QStringLiteral("ｲﾝﾎﾟｰﾄ"), QString(), layoutFileFilter(),
+                                   nullptr, QFileDialog::HideNameFilterDetails);
   if (!file.isEmpty()) openFile(pathFromQt(file));
 }
 
@@ -209,8 +210,9 @@ void SheetwrightWindow::openSupportPage() {
 }
 
 void SheetwrightWindow::showAbout() {
-  QMessageBox::about(this, QStringLiteral("バージョン情報"),
-                     QStringLiteral("Sheetwright: ﾏｰｸｼｰﾄの読取箇所を設定し、ﾏｰｸ情報ﾌｧｲﾙを作ります。"));
+  QMessageBox::about(
+      this, QStringLiteral("バージョン情報"),
+      QStringLiteral("Sheetwright: ﾏｰｸｼｰﾄの読取箇所を設定し、ﾏｰｸ情報ﾌｧｲﾙを作ります。"));
 }
 
 void SheetwrightWindow::afterOpen(OpenOutcome outcome) {

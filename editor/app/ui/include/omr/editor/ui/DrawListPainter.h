@@ -9,8 +9,8 @@
 namespace omr::editor::ui {
 
 struct ViewMapping {
-  int zoom = 100;     // image pixels per 100 screen pixels
-  QPoint scroll;      // screen pixels
+  int zoom = 100;  // image pixels per 100 screen pixels
+  QPoint scroll;   // screen pixels
   QTransform imageToView() const;
 };
 

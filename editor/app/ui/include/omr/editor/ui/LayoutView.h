@@ -46,8 +46,8 @@ class LayoutView : public QAbstractScrollArea {
   void moveCursor(const CursorRequest& request);
 
   LayoutInteraction& m_interaction;
-  QPixmap m_scaledPicture;  // the picture at 100 / m_pictureZoom, made when first painted
-  int m_pictureZoom = 0;    // 0: m_scaledPicture is out of date
+  QPixmap m_scaledPicture;     // the picture at 100 / m_pictureZoom, made when first painted
+  int m_pictureZoom = 0;       // 0: m_scaledPicture is out of date
   int m_shownZoom = kMinZoom;  // the zoom the scroll ranges were set for
   bool m_rightDragging = false;
   QPoint m_dragStart;

@@ -3,11 +3,10 @@
 // questions before unsaved changes would be lost. The work is done by the document, the file
 // commands and the interaction; this window only binds them to widgets.
 
-#include <memory>
-
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <memory>
 
 #include "omr/editor/DocumentFiles.h"
 #include "omr/editor/LayoutInteraction.h"
