@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "omr/reader/ImageList.h"
 #include "omr/reader/InputDialogs.h"
@@ -64,31 +67,32 @@ void MainForm::buildWidgets() {
   src->addWidget(new QLabel("スキャン画像ファイル ( .jpg 他 )", frameSrc), 0, 0);
   auto* hint = new QLabel("ﾄﾞﾗｯｸﾞ＆ﾄﾞﾛｯﾌﾟまたは右の「参照」で指定して下さい（複数指定可）", frameSrc);
   hint->setWordWrap(true);
-  src->addWidget(hint, 0, 1);
+  src->addWidget(hint, 0, 1, 1, 2);
   txtSource = new QPlainTextEdit(frameSrc);
   txtSource->setToolTip("スキャン画像ファイル (複数ファイルまたはフォルダーを指定可能)");
-  src->addWidget(txtSource, 1, 0, 4, 2);
+  src->addWidget(txtSource, 1, 0, 1, 2);
   cmdOpen = new QPushButton("参照...", frameSrc);
   btnClear = new QPushButton("クリア", frameSrc);
   btnPDF = new QPushButton("PDF→JPEG", frameSrc);
   btnPDF->setToolTip("PDFをJPEG画像に変換して入力 （複数ファイル選択可）");
   btnRotate = new QPushButton("JPEG 回転", frameSrc);
   btnRotate->setToolTip("JPEG画像を回転させて入力 （複数ファイル選択可）");
-  src->addWidget(cmdOpen, 1, 2);
-  src->addWidget(btnClear, 2, 2);
-  src->addWidget(btnPDF, 3, 2);
-  src->addWidget(btnRotate, 4, 2);
-  src->addWidget(new QLabel("マーク情報ファイル ( .ini )", frameSrc), 5, 0);
+  auto* listButtons = new QVBoxLayout;
+  for (QPushButton* button : {cmdOpen, btnClear, btnPDF, btnRotate}) listButtons->addWidget(button);
+  listButtons->addStretch(1);
+  src->addLayout(listButtons, 1, 2);
+  src->setRowStretch(1, 1);  // a taller window gives the image list more lines
+  src->addWidget(new QLabel("マーク情報ファイル ( .ini )", frameSrc), 2, 0);
   txtIniFile = new QLineEdit(frameSrc);
   txtIniFile->setToolTip("シートライトによって作成されたマーク情報ファイル");
   txtIniFile2 = new QLineEdit(frameSrc);
   txtIniFile2->setToolTip("シートライトによって作成されたマーク情報ファイル(2枚目)");
   cmdOpenIni = new QPushButton("参照...", frameSrc);
   cmdOpenIni2 = new QPushButton("参照...", frameSrc);
-  src->addWidget(txtIniFile, 6, 0, 1, 2);
-  src->addWidget(cmdOpenIni, 6, 2);
-  src->addWidget(txtIniFile2, 7, 0, 1, 2);
-  src->addWidget(cmdOpenIni2, 7, 2);
+  src->addWidget(txtIniFile, 3, 0, 1, 2);
+  src->addWidget(cmdOpenIni, 3, 2);
+  src->addWidget(txtIniFile2, 4, 0, 1, 2);
+  src->addWidget(cmdOpenIni2, 4, 2);
   layout->addWidget(frameSrc, 0, 0, 1, 3);
 
   auto* frameControl = new QGroupBox(central);
@@ -107,12 +111,16 @@ void MainForm::buildWidgets() {
   layout->addWidget(MsgLabel, 2, 0, 1, 2);
   layout->addWidget(lblDPI, 2, 2);
   m_progress = new QProgressBar(central);
+  // The bar's line is kept while it is hidden, so that a run starting never squeezes the rest.
+  QSizePolicy progressPolicy = m_progress->sizePolicy();
+  progressPolicy.setRetainSizeWhenHidden(true);
+  m_progress->setSizePolicy(progressPolicy);
   m_progress->setVisible(false);
   layout->addWidget(m_progress, 3, 0, 1, 3);
   layout->setRowStretch(0, 1);
   setCentralWidget(central);
   setFixedWidth(twipsToPixels(kWindowWidthTwips));
-  setMinimumHeight(twipsToPixels(kMinimumHeightTwips));
+  setMinimumHeight(std::max(twipsToPixels(kMinimumHeightTwips), minimumSizeHint().height()));
 
   // The widgets are the live settings' editors.
   connect(txtSource, &QPlainTextEdit::textChanged, this,

@@ -137,6 +137,9 @@ void frmDetail::buildThresholdBar(QHBoxLayout* bar) {
   connect(cmdFix, &QPushButton::clicked, this, &frmDetail::reRead);
   connect(cmdReset, &QPushButton::clicked, this, &frmDetail::reset);
   for (QPushButton* b : {cmdUpdate, cmdFix, cmdReset}) connect(b, &QPushButton::clicked, this, &frmDetail::focusTable);
+  cmdUpdate->setObjectName("cmdUpdate");
+  cmdFix->setObjectName("cmdFix");
+  cmdReset->setObjectName("cmdReset");
 }
 
 void frmDetail::buildMenuBar(QHBoxLayout* bar) {

@@ -17,6 +17,10 @@
 #include "omr/reader/ui/frmSettings.h"
 #include <QPushButton>
 #include <QLineEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
 #include "testing/ScriptedPrompts.h"
@@ -33,14 +37,27 @@ class WindowsTest : public QObject {
     qputenv("HOME", QByteArray::fromStdString(m_dir->path().string()));
   }
 
-  void mainWindowKeepsItsWidthAndMinimumHeight() {
+  // The window keeps its width; its height is at least the stored minimum and what its widgets
+  // need, so the instruction label stays whole when the progress bar shows, and a taller window
+  // gives the image list the height.
+  void mainWindowKeepsItsWidthAndGivesHeightToTheList() {
     MainForm window(omr::reader::createLocalEngine());
     window.show();
     QCOMPARE(window.width(), 9400 / 15);
-    QCOMPARE(window.minimumHeight(), 4500 / 15);
+    QVERIFY(window.minimumHeight() >= 4500 / 15);
     window.resize(900, 100);
     QCOMPARE(window.width(), 9400 / 15);
-    QVERIFY(window.height() >= 4500 / 15);
+    QCOMPARE(window.height(), window.minimumHeight());
+    window.findChild<QProgressBar*>()->setVisible(true);
+    QApplication::processEvents();
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+      if (label->wordWrap()) QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    }
+    auto* list = window.findChild<QPlainTextEdit*>();
+    const int listHeight = list->height();
+    window.resize(window.width(), window.height() + 200);
+    QApplication::processEvents();
+    QVERIFY(list->height() >= listHeight + 190);
   }
 
   void settingsPanelEditsTheLiveSettings() {
@@ -203,6 +220,38 @@ class WindowsTest : public QObject {
     QVERIFY2(file.readAll().contains("class.jpg,2,5,3,-1,1,3"), "saved again with the correction");
   }
 
+  // A question asked from the result panel opens over the panel (not the main window) and gives
+  // the keyboard back to the table; the panels open whole on the screen; Esc closes 各種設定.
+  void dialogsStayWithTheResultPanel() {
+    const auto files = writeSheet("dialogs", {"1=2"});
+    MainForm window(omr::reader::createLocalEngine());  // the real dialogs
+    window.settings().setText(omr::reader::setting::kIniFile, files.layout.string());
+    window.settings().setText(omr::reader::setting::kTxtSource, files.image.string() + "\r\n");
+    window.settings().setText(omr::reader::setting::kFormTop, "150000");  // below any screen
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.cmdConvert_Click();
+    omr::reader::ui::frmDetail* panel = window.resultPanel();
+    activate(panel);
+    const QRect screen = panel->screen()->availableGeometry();
+    QVERIFY2(isWithinHeightOf(screen, *panel), "the result panel is whole on the screen");
+
+    QWidget* asker = nullptr;
+    answerTheNextQuestion([&](QMessageBox* box) { asker = box->parentWidget(); });
+    QTest::mouseClick(panel->findChild<QPushButton*>("cmdReset"), Qt::LeftButton);
+    QCOMPARE(asker, panel);
+    QCOMPARE(panel->focusWidget(), panel->grid());  // the panel gives it the keyboard when active again
+
+    omr::reader::ui::frmSettings* settingsPanel = window.settingsPanel();
+    settingsPanel->move(0, 5000);
+    QTest::mouseClick(panel->findChild<QPushButton*>("btnSettings"), Qt::LeftButton);
+    QVERIFY(settingsPanel->isVisible());
+    QVERIFY2(isWithinHeightOf(screen, *settingsPanel), "各種設定 is whole on the screen");
+    activate(settingsPanel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(settingsPanel->isHidden());
+  }
+
  private:
   static QString toQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -218,8 +267,15 @@ class WindowsTest : public QObject {
     return *files;
   }
 
+  // Top and bottom inside the screen (the result panel's buttons may be wider than a small screen).
+  static bool isWithinHeightOf(const QRect& screen, const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return frame.top() >= screen.top() && frame.bottom() <= screen.bottom() && frame.left() >= screen.left();
+  }
+
   static void activate(QWidget* window) {
     window->activateWindow();
+    QApplication::processEvents();  // a transient window counts as active while its parent is
     QVERIFY(QTest::qWaitForWindowActive(window));
   }
 
