@@ -40,6 +40,8 @@ TEST_P(OpenImageSizes, FollowTheResolution) {
     ASSERT_TRUE(imaging::writeBmp(file, whitePage().view(), c.dpiX, c.dpiY).ok());
   } else if (name.ends_with(".png")) {
     ASSERT_TRUE(imaging::writePng(file, whitePage().view(), c.dpiX, c.dpiY).ok());
+  } else if (name.ends_with(".gif")) {
+    ASSERT_TRUE(imaging::writeGif(file, whitePage().view()).ok());
   } else {
     ASSERT_TRUE(imaging::writeJpeg(file, whitePage().view(), 90, c.dpiX, c.dpiY).ok());
   }
@@ -78,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A PNG's pHYs resolution counts like a JFIF density; without one it is unknown.
         SizeCase{"h.png", 200, 200, 24, 44, 9, 200, 200, "入力画像のスキャン解像度は200dpiです。"},
         SizeCase{"i.png", 400, 400, 48, 88, 18, 400, 400, std::nullopt},
-        SizeCase{"j.png", 0, 0, 36, 66, 14, -1, -1, std::nullopt}),
+        SizeCase{"j.png", 0, 0, 36, 66, 14, -1, -1, std::nullopt},
+        // GIF has no resolution.
+        SizeCase{"k.gif", 300, 300, 36, 66, 14, -1, -1, std::nullopt}),
     [](const ::testing::TestParamInfo<SizeCase>& testCase) {
       return std::string(1, testCase.param.name[0]);
     });
