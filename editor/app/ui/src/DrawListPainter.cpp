@@ -9,8 +9,10 @@
 namespace omr::editor::ui {
 namespace {
 
-// Labels stay readable however far the view is zoomed out.
+// Labels stay readable as far as the view is zoomed out; ovals drawn narrower than a label
+// ("12,3" at that size) go without one rather than under a smudge of text.
 constexpr int kMinLabelPixels = 9;
+constexpr int kMinLabelledOvalWidth = 16;
 constexpr int kOvalsPerLabelPixel = 3;  // label height is a third of the oval width
 constexpr int kAreaNumberPixels = 14;
 // The score sample is a 50-point font at 96 dpi, in image pixels: the size of the box in which
@@ -54,6 +56,7 @@ void paintOvals(QPainter& painter, const std::vector<OvalShape>& ovals, const QT
     const QRect box = ovalRect(oval);
     if (!box.intersects(visible)) continue;
     const QRect inView = toView.mapRect(box);
+    if (inView.width() < kMinLabelledOvalWidth) continue;
     const int wanted = std::max(kMinLabelPixels, inView.width() / kOvalsPerLabelPixel);
     if (wanted != fontPixels) painter.setFont(gothicFont(fontPixels = wanted));
     const QPoint anchor = toView.map(qtPoint(oval.labelAnchor));
