@@ -72,6 +72,7 @@ void MainForm::buildWidgets() {
   txtSource->setToolTip("スキャン画像ファイル (複数ファイルまたはフォルダーを指定可能)");
   src->addWidget(txtSource, 1, 0, 1, 2);
   cmdOpen = new QPushButton("参照...", frameSrc);
+  cmdOpen->setObjectName("cmdOpen");
   btnClear = new QPushButton("クリア", frameSrc);
   btnPDF = new QPushButton("PDF→JPEG", frameSrc);
   btnPDF->setToolTip("PDFをJPEG画像に変換して入力 （複数ファイル選択可）");
@@ -107,6 +108,7 @@ void MainForm::buildWidgets() {
   control->addWidget(cmdStop);
   layout->addWidget(frameControl, 1, 0, 1, 3);
   MsgLabel = new QLabel(central);
+  MsgLabel->setObjectName("MsgLabel");
   lblDPI = new QLabel(central);
   layout->addWidget(MsgLabel, 2, 0, 1, 2);
   layout->addWidget(lblDPI, 2, 2);

@@ -91,14 +91,13 @@ frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prom
   txtEdit->installEventFilter(this);
   m_grid->installEventFilter(this);
   m_grid->viewport()->installEventFilter(this);
+  m_grid->verticalHeader()->viewport()->installEventFilter(this);
   // The status line describes the cell under the mouse or the cursor.
   m_grid->setMouseTracking(true);
-  const auto describe = [this](int row, int column) {
-    const auto text = cellStatusText(m_tables, m_settings, row + 1, column + 1, m_run.inputFiles, m_run.twoSided);
-    if (text) lblStatus->setText(toQt(*text));
-  };
-  connect(m_grid, &QTableWidget::cellEntered, this, describe);
-  connect(m_grid, &QTableWidget::currentCellChanged, this, [describe](int row, int column, int, int) { describe(row, column); });
+  m_grid->verticalHeader()->viewport()->setMouseTracking(true);
+  connect(m_grid, &QTableWidget::cellEntered, this, [this](int row, int column) { describeCell({row + 1, column + 1}); });
+  connect(m_grid, &QTableWidget::currentCellChanged, this,
+          [this](int row, int column, int, int) { describeCell({row + 1, column + 1}); });
   resize(900, 500);
 }
 
@@ -287,6 +286,11 @@ bool frmDetail::editorEvent(QEvent* event) {
   }
 }
 
+void frmDetail::describeCell(CellPosition cell) {
+  const auto text = cellStatusText(m_tables, m_settings, cell.row, cell.col, m_run.inputFiles, m_run.twoSided);
+  if (text) lblStatus->setText(toQt(*text));
+}
+
 // After a button's work (and the dialogs it asked) the keyboard is back on the table.
 void frmDetail::focusTable() {
   if (isVisible()) m_grid->setFocus();
@@ -337,14 +341,23 @@ bool frmDetail::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
+  // The row headings are the table's name column: hovering describes the sheet, a click acts on it.
+  const bool onCells = watched == m_grid->viewport();
+  const bool onNames = watched == m_grid->verticalHeader()->viewport();
+  if ((event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove) && (onCells || onNames)) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QModelIndex index = m_grid->indexAt(mouse->position().toPoint());
-    if (!index.isValid()) return false;
+    const QPoint at = mouse->position().toPoint();
+    const int row = onCells ? m_grid->rowAt(at.y()) : m_grid->verticalHeader()->logicalIndexAt(at);
+    const int column = onCells ? m_grid->columnAt(at.x()) : -1;
+    if (row < 0 || (onCells && column < 0)) return false;
+    const CellPosition cell{row + 1, column + 1};
+    if (event->type() == QEvent::MouseMove) {
+      if (onNames) describeCell(cell);  // the cells report themselves through cellEntered
+      return false;
+    }
     const MouseButton button = mouse->button() == Qt::LeftButton    ? MouseButton::Left
                                : mouse->button() == Qt::RightButton ? MouseButton::Right
                                                                     : MouseButton::Other;
-    const CellPosition cell{index.row() + 1, index.column() + 1};
     perform(actionForClick(m_tables, cell, button, mouse->modifiers() & Qt::ShiftModifier), cell);
   }
   return QWidget::eventFilter(watched, event);

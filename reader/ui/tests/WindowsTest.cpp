@@ -17,6 +17,8 @@
 #include "omr/reader/ui/frmSettings.h"
 #include <QPushButton>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -252,6 +254,70 @@ class WindowsTest : public QObject {
     QVERIFY(settingsPanel->isHidden());
   }
 
+  // An unreadable scan says why, in the question, on the name's status line and in the final
+  // count, next to the double marks.
+  void anUnreadableScanSaysWhy() {
+    const auto sheet = writeSheet("double", {"1=2,3", "2=1"});
+    const std::filesystem::path broken = m_dir->write("broken.jpg", "not a picture");
+    MainForm window(omr::reader::createLocalEngine());  // the real dialogs
+    window.settings().setText(omr::reader::setting::kIniFile, sheet.layout.string());
+    window.settings().setText(omr::reader::setting::kTxtSource,
+                              broken.string() + "\r\n" + sheet.image.string() + "\r\n");
+    window.show();
+    QStringList questions;
+    const auto answerEach = [&](QMessageBox* box) {
+      questions << box->text();
+      box->done(box->defaultButton() == box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    };
+    answerQuestions(answerEach, 2);  // the reason, then whether to go on
+    window.cmdConvert_Click();
+    QVERIFY(!questions.isEmpty());
+    QVERIFY2(questions.first().contains("画像ファイルを読み込めませんでした。"), qPrintable(questions.first()));
+    QCOMPARE(window.findChild<QLabel*>("MsgLabel")->text(), QString("処理完了: 2件（読取不可 1件、複数ﾏｰｸ 1件）"));
+
+    omr::reader::ui::frmDetail* panel = window.resultPanel();
+    QHeaderView* names = panel->grid()->verticalHeader();
+    const QPoint overName(5, names->sectionViewportPosition(3) + 3);
+    QMouseEvent move(QEvent::MouseMove, overName, names->viewport()->mapToGlobal(overName), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(names->viewport(), &move);
+    QVERIFY2(panel->statusLabel()->text().contains("読取不可：画像ファイルを読み込めませんでした。"),
+             qPrintable(panel->statusLabel()->text()));
+    window.tables().saved = true;
+  }
+
+  // 参照 offers every format the engine reads, in either case, and lists the chosen files in name
+  // order whatever order they were clicked in.
+  void theScanDialogShowsEveryFormatAndListsByName() {
+    omr::testing::TempDir scans;
+    for (const char* name : {"c.jpg", "a.JPG", "b.png", "d.jpeg", "notes.txt"}) scans.write(name, "x");
+    MainForm window(omr::reader::createLocalEngine());  // the real dialogs
+    window.show();
+    window.settings().setText(omr::reader::setting::kTxtSource, "");
+    window.findChild<QPlainTextEdit*>()->clear();
+    QStringList shown;
+    answerTheNextDialog([&](QFileDialog* dialog) {
+      dialog->setDirectory(QString::fromStdString(scans.path().string()));
+      auto* list = dialog->findChild<QAbstractItemView*>("listView");
+      QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
+      // Clicked in the order d, a, b.
+      for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+        shown << index.data().toString();
+      }
+      for (const QString& name : {"d.jpeg", "a.JPG", "b.png"}) {
+        const QModelIndex index = list->model()->index(shown.indexOf(name), 0, list->rootIndex());
+        list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      }
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"a.JPG", "b.png", "c.jpg", "d.jpeg"}));
+    const QString dir = QString::fromStdString(scans.path().string()) + "/";
+    QCOMPARE(window.findChild<QPlainTextEdit*>()->toPlainText(), dir + "a.JPG\n" + dir + "b.png\n" + dir + "d.jpeg\n");
+  }
+
  private:
   static QString toQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -293,6 +359,25 @@ class WindowsTest : public QObject {
       if (!box) return answerTheNextQuestion(answer);
       answer(box);
       if (box->isVisible()) box->done(QMessageBox::No);
+    });
+  }
+
+  // Runs `choose` on the file dialog once it is open; one left open is cancelled.
+  static void answerTheNextDialog(std::function<void(QFileDialog*)> choose) {
+    QTimer::singleShot(0, [choose] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return answerTheNextDialog(choose);
+      choose(dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+  }
+
+  // The same for the next `count` questions, one after the other.
+  static void answerQuestions(std::function<void(QMessageBox*)> answer, int count) {
+    if (count <= 0) return;
+    answerTheNextQuestion([answer, count](QMessageBox* box) {
+      answer(box);
+      answerQuestions(answer, count - 1);
     });
   }
 

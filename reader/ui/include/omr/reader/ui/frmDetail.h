@@ -58,6 +58,7 @@ class frmDetail : public QWidget {
   bool editorEvent(QEvent* event);
   static bool isEnterKey(const QEvent* event);
   void focusTable();
+  void describeCell(CellPosition cell);
   CellPosition currentModelCell() const;
   void perform(const GridAction& action, CellPosition cell);
   static std::optional<GridKeyEvent> gridKeyOf(const QKeyEvent& key);
