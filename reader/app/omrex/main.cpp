@@ -1,37 +1,101 @@
 // omrex: the reading program.
 //
 //   omrex                      the main window
-//   omrex --screenshots DIR    reads the preselected sample without asking anything and saves
-//                              PNG pictures of the main window, the settings panel and the result
-//                              panel into DIR (for checking how the windows look)
+//   omrex --screenshots DIR    reads the preselected sample, answering every question No, and
+//                              saves PNG pictures of the main window (during and after the run),
+//                              the settings panel, the result panel, and the screen with a question
+//                              open over the result panel into DIR (for checking how the windows look)
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "omr/reader/ui/MainForm.h"
 #include "omr/reader/ui/QtTranslations.h"
 #include "omr/reader/ui/frmDetail.h"
 #include "omr/reader/ui/frmSettings.h"
-#include "testing/ScriptedPrompts.h"
 
 namespace {
 
+// Answers every question and closes every dialog the program opens, so that none waits for a
+// user; when a picture is asked for, the screen is pictured first (the windows as the user sees
+// them, the dialog over the window that asked).
+class DialogAnswerer {
+ public:
+  // Folder questions are answered with `folder`.
+  explicit DialogAnswerer(QString folder) : m_folder(std::move(folder)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start(50);
+  }
+  void pictureNextDialog(const QString& file) { m_picture = file; }
+  bool pictured() const { return m_pictured; }
+
+ private:
+  void answer() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (!m_picture.isEmpty()) {
+      m_pictured = QGuiApplication::primaryScreen()->grabWindow(0).save(m_picture);
+      m_picture.clear();
+    }
+    if (auto* chooser = qobject_cast<QFileDialog*>(dialog); chooser && chooser->fileMode() == QFileDialog::Directory) {
+      QDir().mkpath(m_folder);
+      chooser->setDirectory(m_folder);
+      chooser->selectFile(m_folder);
+      qInfo("omrex: chose %s in: %s", qPrintable(m_folder), qPrintable(chooser->windowTitle()));
+      static_cast<QDialog*>(chooser)->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+      qInfo("omrex: answered No to: %s", qPrintable(box->text()));
+      box->done(QMessageBox::No);
+    } else if (auto* other = qobject_cast<QDialog*>(dialog)) {
+      qInfo("omrex: cancelled the dialog %s", qPrintable(other->windowTitle()));
+      other->reject();
+    }
+  }
+
+  QString m_folder;
+  QTimer m_timer;
+  QString m_picture;
+  bool m_pictured = false;
+};
+
 int saveScreenshots(const QString& folder) {
   QDir().mkpath(folder);
-  omr::reader::testing::ScriptedPrompts prompts;  // every question answered, no dialog shown
-  omr::reader::ui::MainForm window(nullptr, &prompts);
+  DialogAnswerer answerer(folder + "/cut-outs");
+  omr::reader::ui::MainForm window;  // the real dialogs
   window.show();
+  bool saved = true;
+  // Pictured from the run's own event processing, once the progress bar shows.
+  QTimer whileRunning;
+  QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+    if (!window.findChild<QProgressBar*>()->isVisible()) return;
+    whileRunning.stop();
+    saved = window.grab().save(folder + "/main-window-running.png") && saved;
+  });
+  whileRunning.start(0);
   window.cmdConvert_Click();
+  whileRunning.stop();
   QApplication::processEvents();
-  bool saved = window.grab().save(folder + "/main-window.png");
+  saved = window.grab().save(folder + "/main-window.png") && saved;
   window.settingsPanel()->refresh();
   window.settingsPanel()->show();
   QApplication::processEvents();
   saved = window.settingsPanel()->grab().save(folder + "/settings-panel.png") && saved;
+  window.settingsPanel()->hide();
   QApplication::processEvents();
   saved = window.resultPanel()->grab().save(folder + "/result-panel.png") && saved;
+  // The result panel with リセット's question open over it.
+  window.resultPanel()->activateWindow();
+  QApplication::processEvents();
+  answerer.pictureNextDialog(folder + "/result-panel-question.png");
+  window.resultPanel()->findChild<QPushButton*>("cmdReset")->click();
   window.tables().saved = true;
-  return saved ? 0 : 1;
+  return saved && answerer.pictured() ? 0 : 1;
 }
 
 }  // namespace
