@@ -30,7 +30,8 @@ void keepOnScreen(QWidget& window) {
 
   const int frameWidth = width + extraWidth;
   const int frameHeight = height + extraHeight;
-  const QPoint topLeft = framed ? frame.topLeft() : inner.topLeft() - QPoint(kEstimatedBorder, kEstimatedTitleBar);
+  // Before the window manager frames it, a window's position is where its frame will go.
+  const QPoint topLeft = framed ? frame.topLeft() : inner.topLeft();
   const int left = std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - frameWidth));
   const int top = std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frameHeight));
   if (left != topLeft.x() || top != topLeft.y()) window.move(left, top);
