@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TextNumbers.h"
 #include "omr/platform/CodePage.h"
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/SheetRows.h"
+#include "omr/reader/TextNumbers.h"
 #include "omr/reader/Thresholds.h"
 
 namespace omr::reader {

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <climits>
 
-#include "TextNumbers.h"
 #include "omr/reader/JoinedRuns.h"
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/Scoring.h"
 #include "omr/reader/ScoringGroups.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

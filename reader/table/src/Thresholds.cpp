@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TextNumbers.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

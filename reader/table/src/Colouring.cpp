@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "TextNumbers.h"
 #include "omr/reader/ResultColumns.h"
+#include "omr/reader/TextNumbers.h"
 #include "omr/reader/Thresholds.h"
 
 namespace omr::reader {

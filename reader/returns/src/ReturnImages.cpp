@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "TextNumbers.h"
 #include "omr/reader/FeedbackScorePos.h"
 #include "omr/reader/SettingNames.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

@@ -1,8 +1,8 @@
 #include "omr/reader/CellStatus.h"
 
-#include "TextNumbers.h"
 #include "omr/reader/ReadFindings.h"
 #include "omr/reader/ResultColumns.h"
+#include "omr/reader/TextNumbers.h"
 #include "omr/reader/Thresholds.h"
 
 namespace omr::reader {

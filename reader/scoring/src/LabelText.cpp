@@ -1,6 +1,6 @@
 #include "LabelText.h"
 
-#include "TextNumbers.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

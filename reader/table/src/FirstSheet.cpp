@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "TextNumbers.h"
 #include "omr/reader/ResultColumns.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

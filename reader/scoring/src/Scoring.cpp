@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "LabelText.h"
-#include "TextNumbers.h"
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/ResultTables.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "TextNumbers.h"
 #include "omr/layout/ReadLimits.h"
 #include "omr/platform/Profile.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

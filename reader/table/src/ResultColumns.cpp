@@ -1,7 +1,7 @@
 #include "omr/reader/ResultColumns.h"
 
-#include "TextNumbers.h"
 #include "omr/layout/MarkKinds.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "TextNumbers.h"
 #include "omr/platform/HalfWidth.h"
 #include "omr/reader/CellEdits.h"
 #include "omr/reader/ResultColumns.h"
+#include "omr/reader/TextNumbers.h"
 #include "omr/reader/TextReplace.h"
 
 namespace omr::reader {

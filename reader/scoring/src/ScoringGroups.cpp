@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "TextNumbers.h"
 #include "omr/reader/ResultColumns.h"
 #include "omr/reader/ResultTables.h"
 #include "omr/reader/Scoring.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

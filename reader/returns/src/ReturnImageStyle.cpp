@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "TextNumbers.h"
 #include "omr/reader/ImageTools.h"
 #include "omr/reader/SettingNames.h"
+#include "omr/reader/TextNumbers.h"
 
 namespace omr::reader {
 namespace {

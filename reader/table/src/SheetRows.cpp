@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "TextNumbers.h"
 #include "omr/reader/ResultColumns.h"
+#include "omr/reader/TextNumbers.h"
 #include "omr/reader/Thresholds.h"
 
 namespace omr::reader {

@@ -1,4 +1,4 @@
-#include "TextNumbers.h"
+#include "omr/reader/TextNumbers.h"
 
 #include <charconv>
 #include <climits>
