@@ -5,11 +5,8 @@
 #include <QFocusEvent>
 #include <QShowEvent>
 
-#include <filesystem>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QUrl>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,9 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "omr/platform/Process.h"
 #include "omr/reader/CellEdits.h"
-#include "omr/reader/ShellOpenErrors.h"
 #include "omr/reader/InputRowsImport.h"
 #include "omr/reader/ResultSaving.h"
 #include "omr/reader/ReturnImages.h"
@@ -38,6 +33,10 @@
 #include "omr/reader/Thresholds.h"
 #include "omr/reader/ui/QtPrompts.h"
 #include "omr/reader/ui/ScreenFit.h"
+#include "omr/reader/ui/ShellOpen.h"
+#include "omr/reader/ui/WorkFolder.h"
+#include "omr/reader/ui/frmImage.h"
+#include "omr/reader/ui/frmRename.h"
 
 namespace omr::reader::ui {
 namespace {
@@ -165,9 +164,9 @@ void frmDetail::buildMenuBar(QHBoxLayout* bar) {
   button("btnSettings", "各種設定", [this] {
     if (m_openSettings) m_openSettings();
   });
-  // The digital scoring and renaming windows are not part of this program yet.
+  // The digital scoring window is not part of this program yet.
   button("btnDigital", "ﾃﾞｼﾞﾀﾙ採点", [this] { m_prompts.warn(kNotYetAvailable); });
-  button("btnFilenameConv", "ﾌｧｲﾙ名変換", [this] { m_prompts.warn(kNotYetAvailable); });
+  button("btnFilenameConv", "ﾌｧｲﾙ名変換", [this] { showRenameWindow(nullptr); });
   bar->addStretch(1);
   button("cmdClose", "閉じる", [this] { close(); });
 }
@@ -180,7 +179,32 @@ void frmDetail::saveResultFiles() {
                               ReturnImageRun{m_run.inputFiles, m_run.outputStems, m_run.twoSided, m_run.frontFieldCount,
                                              m_run.frontImageAreaCount, m_run.scanDpi},
                               m_settings.text(setting::kIniFile)};
-  makeReturnImages(context, saved->target.folder, saved->target.baseName, saved->sheets);
+  const ReturnImagesMade made = makeReturnImages(context, saved->target.folder, saved->target.baseName, saved->sheets);
+  if (made.openRenaming) showRenameWindow(&made.images);
+}
+
+// `returnImages`: the return images just made, for the window's second run button.
+void frmDetail::showRenameWindow(const std::vector<std::string>* returnImages) {
+  if (!m_tools) return;
+  if (!m_rename) m_rename = new frmRename(m_tables, m_settings, m_prompts, m_run, *m_tools, workFolder(), this);
+  if (returnImages) m_rename->setReturnImages(*returnImages);
+  m_rename->show();
+  keepOnScreen(*m_rename);
+  m_rename->raise();
+  m_rename->activateWindow();
+}
+
+void frmDetail::showScannedImage(CellPosition cell) {
+  if (!m_viewer) m_viewer = new frmImage(this);
+  const ViewerRun run{m_run.inputFiles, m_run.twoSided, m_run.frontFieldCount, m_run.zeroOffsetX, m_run.zeroOffsetY};
+  m_viewer->showImage(m_tables, run, cell.row, cell.col, m_settings.isChecked(setting::kChkRotate), m_prompts);
+  // The viewer only shows: the keyboard stays on the table.
+  activateWindow();
+  m_grid->setFocus();
+}
+
+void frmDetail::hideImageViewer() {
+  if (m_viewer) m_viewer->hide();
 }
 
 void frmDetail::takeFirstSheet(bool answerKey) {
@@ -313,17 +337,27 @@ void frmDetail::perform(const GridAction& action, CellPosition cell) {
     case GridActionKind::PreviousRedCell: {
       const auto red = action.kind == GridActionKind::NextRedCell ? nextRedCell(m_tables.grid, cell)
                                                                   : previousRedCell(m_tables.grid, cell);
-      if (red) m_grid->setCurrentCell(red->row - 1, red->col - 1);
+      if (!red) return;
+      m_grid->setCurrentCell(red->row - 1, red->col - 1);
+      perform(cellShowAction(m_tables.grid, *red), *red);
       return;
     }
     case GridActionKind::ShowStatus:
       lblStatus->setText(toQt(action.text));
       return;
     case GridActionKind::OpenScannedFiles:
-      for (const std::string& file : scannedFilesOfRow(m_run.inputFiles, m_run.twoSided, cell.row)) openWithApplication(file);
+      for (const std::string& file : scannedFilesOfRow(m_run.inputFiles, m_run.twoSided, cell.row)) {
+        openWithApplication(file, m_prompts);
+      }
+      return;
+    case GridActionKind::ShowScannedImage:
+      showScannedImage(cell);
+      return;
+    case GridActionKind::HideImageViewer:
+      hideImageViewer();
       return;
     default:
-      return;  // the image viewer and the digital scoring panel come with their windows
+      return;  // the digital scoring panel comes with its window
   }
 }
 
@@ -405,17 +439,6 @@ void frmDetail::reset() {
   if (resetThresholds(m_settings, m_prompts)) refresh();
 }
 
-void frmDetail::openWithApplication(const std::string& file) {
-  // The system's "open": xdg-open, started without a shell, in the temporary folder.
-  platform::StartOptions options;
-  options.workingDirectory = std::filesystem::temp_directory_path();
-  auto opener = platform::Process::start(std::vector<std::string>{"xdg-open", file}, options);
-  int code = 2;  // no opener at all reads as "file not found"
-  if (opener && opener->wait(std::chrono::seconds(10))) code = shellCodeOfXdgOpen(opener->exitCode());
-  if (opener && code > 32) return;
-  if (const auto message = shellOpenErrorText(code)) m_prompts.warn(*message);
-}
-
 void frmDetail::showEvent(QShowEvent* event) {
   // The panel's place and height of the last session (twips), when stored.
   const auto twips = [this](std::string_view name) { return std::atoi(m_settings.text(name).c_str()); };
@@ -435,6 +458,7 @@ void frmDetail::closeEvent(QCloseEvent* event) {
   m_tables.saved = true;
   m_settings.setText(setting::kFormTop, std::to_string(y() * kTwipsPerPixel));
   m_settings.setText(setting::kFormHeight, std::to_string(height() * kTwipsPerPixel));
+  hideImageViewer();
   hide();
   event->ignore();  // the panel is only hidden, so it keeps its contents
 }

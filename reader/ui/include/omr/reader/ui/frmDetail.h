@@ -25,6 +25,9 @@ class QTableWidget;
 
 namespace omr::reader::ui {
 
+class frmImage;
+class frmRename;
+
 class frmDetail : public QWidget {
   Q_OBJECT
 
@@ -41,6 +44,9 @@ class frmDetail : public QWidget {
   void refresh();
   QTableWidget* grid() const { return m_grid; }
   QLabel* statusLabel() const { return lblStatus; }
+  // The image viewer and the renaming window, made on first use (nullptr before).
+  frmImage* imageViewer() const { return m_viewer; }
+  frmRename* renameWindow() const { return m_rename; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -52,7 +58,9 @@ class frmDetail : public QWidget {
   void buildMenuBar(QHBoxLayout* bar);
   void takeFirstSheet(bool answerKey);
   void saveResultFiles();
-  void openWithApplication(const std::string& file);
+  void showScannedImage(CellPosition cell);
+  void hideImageViewer();
+  void showRenameWindow(const std::vector<std::string>* returnImages);
   void openEditor(CellPosition cell, const GridAction& action);
   void commitEditor();
   bool editorEvent(QEvent* event);
@@ -89,6 +97,8 @@ class frmDetail : public QWidget {
   QLabel* lblStatus = nullptr;
   QLineEdit* txtEdit = nullptr;     // the in-place editor laid over the cursor's cell
   InPlaceEditor m_editor;
+  frmImage* m_viewer = nullptr;
+  frmRename* m_rename = nullptr;
   bool m_suppressSliders = false;   // the program itself is moving a slider
 };
 
