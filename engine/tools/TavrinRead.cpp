@@ -16,6 +16,7 @@
 #include "Layout.h"
 #include "omr/engine/ITavrin.h"
 #include "omr/platform/Com.h"
+#include "omr/platform/Version.h"
 
 namespace {
 
@@ -208,17 +209,23 @@ Report readImage(ITavrin& engine, const std::string& image, const Arguments& arg
   return report;
 }
 
+constexpr const char* kUsage =
+    "usage: tavrin-read --help | --version\n"
+    "       tavrin-read --layout-info LAYOUT\n"
+    "       tavrin-read [--json] [--nomarkmin-1000 N] [--nomarkmin-dots N]\n"
+    "                   [--markcolormin N] [--multi-marked-multiply-1000 N]\n"
+    "                   [--zero-mark-color-min N] [--debug FILE] [--cutouts BASE]\n"
+    "                   [--scale-percent N] [--sharpen N] LAYOUT IMAGE...\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") return std::fputs(kUsage, stdout), 0;
+  if (first == "--version") return std::printf("tavrin-read %s\n", omr::kVersion), 0;
   const auto args = parseArguments(argc, argv);
   if (!args) {
-    std::fprintf(stderr,
-                 "usage: tavrin-read --layout-info LAYOUT\n"
-                 "       tavrin-read [--json] [--nomarkmin-1000 N] [--nomarkmin-dots N]\n"
-                 "                   [--markcolormin N] [--multi-marked-multiply-1000 N]\n"
-                 "                   [--zero-mark-color-min N] [--debug FILE] [--cutouts BASE]\n"
-                 "                   [--scale-percent N] [--sharpen N] LAYOUT IMAGE...\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   ComPtr<ITavrin> engine;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "omr/platform/Com.h"
+#include "omr/platform/DataFolder.h"
 #include "omr/platform/Registry.h"
 
 namespace omr::com {
@@ -22,6 +23,19 @@ HRESULT fail(HRESULT hr, std::string message) {
 }
 
 std::string clsidKey(const GUID& clsid) { return "CLSID\\" + formatGuid(clsid); }
+
+// A class value as the lookup sees it: the user's store first, then the system-wide one (as a
+// machine-wide hive would be read). A relative library path in the system-wide store is relative to
+// that store's folder, so an installed tree can move to any prefix.
+std::optional<std::string> classValue(const std::string& keyPath) {
+  if (auto value = RegistryStore().read(Hive::ClassesRoot, keyPath, "")) return value;
+  const std::filesystem::path systemFile = platform::systemRegistryFile();
+  auto value = RegistryStore(systemFile).read(Hive::ClassesRoot, keyPath, "");
+  if (value && keyPath.ends_with("\\InprocServer32") && std::filesystem::path(*value).is_relative()) {
+    return (systemFile.parent_path() / *value).lexically_normal().string();
+  }
+  return value;
+}
 
 // Libraries opened by CoCreateInstance stay loaded for the life of the process, like a client
 // that never asks to free unused libraries: objects and factories may outlive any one call.
@@ -90,7 +104,7 @@ HRESULT unregisterClass(const ClassRegistration& r) {
 
 HRESULT CLSIDFromProgID(std::string_view progId, GUID* clsid) {
   if (!clsid) return E_POINTER;
-  const auto text = RegistryStore().read(Hive::ClassesRoot, std::string(progId) + "\\CLSID", "");
+  const auto text = classValue(std::string(progId) + "\\CLSID");
   if (!text) {
     return fail(CO_E_CLASSSTRING, "ProgID " + std::string(progId) + " is not registered");
   }
@@ -103,8 +117,7 @@ HRESULT CLSIDFromProgID(std::string_view progId, GUID* clsid) {
 HRESULT CoCreateInstance(const GUID& clsid, const GUID& iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  const auto path =
-      RegistryStore().read(Hive::ClassesRoot, clsidKey(clsid) + "\\InprocServer32", "");
+  const auto path = classValue(clsidKey(clsid) + "\\InprocServer32");
   if (!path || path->empty()) {
     return fail(REGDB_E_CLASSNOTREG, "class " + formatGuid(clsid) + " is not registered");
   }

@@ -6,9 +6,11 @@
 
 #include "omr/sheetgen/CommandLine.h"
 #include "omr/sheetgen/Generator.h"
+#include "omr/platform/Version.h"
 
 int main(int argc, char** argv) {
   using namespace omr::sheetgen;
+  if (argc == 2 && std::string(argv[1]) == "--version") return std::printf("sheetgen %s\n", omr::kVersion), 0;
   const auto line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line) {
     std::fprintf(stderr, "sheetgen: %s\n%s", line.error().message.c_str(), kUsage);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "omr/platform/DataFolder.h"
 #include "omr/platform/Files.h"
 #include "omr/platform/Registry.h"
 #include "omr/reader/ConfirmOverwrite.h"
@@ -16,12 +17,6 @@ namespace omr::reader::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path programFolder() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path() : self.parent_path();
-}
 
 std::vector<ResultFile> filesAskedFor(const OutputOptions& output) {
   std::vector<ResultFile> files{ResultFile::Reading};
@@ -94,7 +89,7 @@ int writeFiles(const SaveTarget& target, ResultTables& tables, const Settings& s
 Settings loadCliSettings(const SettingAssignments& assignments) {
   Settings settings;
   platform::RegistryStore store;
-  (void)loadSettings(settings, store, programFolder());
+  (void)loadSettings(settings, store, platform::programDataFolder());
   for (const auto& [name, value] : assignments) settings.setText(name, value);
   return settings;
 }

@@ -21,14 +21,16 @@
 #include "CliArguments.h"
 #include "CliCommon.h"
 #include "Commands.h"
+#include "omr/platform/Version.h"
 
 namespace {
 
 using namespace omr::reader::cli;
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: omrex-cli read --layout FRONT.ini [--layout2 BACK.ini] [--cutouts DIR] [--debug]\n"
+void usage(std::FILE* to = stderr) {
+  std::fprintf(to,
+               "usage: omrex-cli --help | --version\n"
+               "       omrex-cli read --layout FRONT.ini [--layout2 BACK.ini] [--cutouts DIR] [--debug]\n"
                "                      [--jobs N] [--answer-sheet first] [--points-sheet first]\n"
                "                      [OUTPUT OPTIONS] --out BASE IMAGE_OR_FOLDER...\n"
                "                      [--return-images]\n"
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::string command = args.empty() ? "" : args.front();
   const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (command == "--help" || command == "-h") return usage(stdout), 0;
+  if (command == "--version") return std::printf("omrex-cli %s\n", omr::kVersion), 0;
   if (command == "read") return runCommand<ReadArguments>(rest, parseReadArguments, runRead);
   if (command == "rescore") return runCommand<RescoreArguments>(rest, parseRescoreArguments, runRescore);
   if (command == "pdf2jpg") return runCommand<PrepareArguments>(rest, parsePdfToJpegArguments, runPdfToJpeg);

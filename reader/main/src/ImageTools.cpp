@@ -8,6 +8,7 @@
 #include "OutputChecks.h"
 #include "PendingOutput.h"
 #include "PlainPaths.h"
+#include "omr/platform/DataFolder.h"
 #include "omr/platform/Process.h"
 #include "omr/reader/ToolArguments.h"
 
@@ -34,9 +35,7 @@ std::string magickConfigPath(const fs::path& folder) {
 ImageToolSetup defaultImageToolSetup() {
   ImageToolSetup setup;
   std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return setup;
-  setup.programFolder = self.parent_path();
+  setup.programFolder = platform::programDataFolder();
   const fs::path configFolder = setup.programFolder / kMagickConfigSubFolder;
   if (fs::is_regular_file(configFolder / kTypeMapFile, error))
     setup.magickConfigFolder = configFolder;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "omr/platform/DataFolder.h"
 #include "omr/reader/ImageList.h"
 #include "omr/reader/InputDialogs.h"
 #include "omr/reader/PanelSettings.h"
@@ -182,8 +183,7 @@ void MainForm::startUp() {
   setWindowTitle(QApplication::applicationDisplayName());
   m_tables.saved = true;  // nothing read yet, nothing to lose
   QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/ovalyn");
-  // The samples lie beside the folder of the programs (build/bin -> the source folder's samples/).
-  (void)loadSettings(m_settings, m_registry, fromQt(QDir::cleanPath(QApplication::applicationDirPath() + "/../..")));
+  (void)loadSettings(m_settings, m_registry, platform::programDataFolder());  // the samples' folder
   loadPanelSettings(m_settings, m_registry);
   showSettingsInControls();
   if (!m_engine) {

@@ -8,7 +8,7 @@
 namespace omr::sheetgen {
 
 const char* const kUsage =
-    "usage: sheetgen [options]\n"
+    "usage: sheetgen [options]    (sheetgen --version: the suite's version)\n"
     "Writes a synthetic answer sheet scan NAME.<ext>, its layout NAME.ini and the expected\n"
     "answers NAME.expected into DIR. Question and choice numbers are 1-based.\n"
     "  --out DIR              output folder (.)\n"

@@ -35,7 +35,8 @@ struct ImageToolSetup {
   std::chrono::milliseconds waitLimit = kToolWaitLimit;
 };
 
-// The folder of the running program, and its sub-folder "imagemagick" when that holds type.xml.
+// The program's data folder (platform/DataFolder.h), whose sub-folders may hold the outside tools,
+// and its sub-folder "imagemagick" when that holds type.xml.
 ImageToolSetup defaultImageToolSetup();
 
 // The scale in percent of a text such as txtFeedbackResize: its leading number, or 30 (the
