@@ -26,18 +26,9 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // Opens a new file beside `target` that no one else uses, named after it and hidden.
 int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
-  constexpr int kAttempts = 100;
-  static std::atomic<unsigned> serial{0};
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    temporary = target;
-    temporary.replace_filename("." + target.filename().string() + ".tmp" +
-                               std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    // 0666 lets the umask decide, as for any newly created file.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+  const std::string lead = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
+  return createUniqueFileIn(target.parent_path(), [&](unsigned serial) { return lead + std::to_string(serial); },
+                            temporary);
 }
 
 void syncDirectoryOf(const std::filesystem::path& file) {
@@ -121,6 +112,20 @@ Status writeThroughTemporary(const std::filesystem::path& target, std::string_vi
 }
 
 }  // namespace
+
+int createUniqueFileIn(const std::filesystem::path& folder, const std::function<std::string(unsigned)>& nameFor,
+                       std::filesystem::path& created) {
+  constexpr int kAttempts = 100;
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    created = folder / nameFor(serial++);
+    // 0666 lets the umask decide, as for any newly created file.
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 std::string describeFileError(const std::filesystem::path& file, int error) {
   return file.string() + ": " + std::strerror(error);

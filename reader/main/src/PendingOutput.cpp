@@ -1,9 +1,7 @@
 #include "PendingOutput.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -11,34 +9,19 @@
 #include "omr/platform/Files.h"
 
 namespace omr::reader {
-namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kAttempts = 100;
-
-// A short name whatever the target's length, so that it always fits the folder's name limit.
-fs::path temporaryName(const fs::path& target, unsigned serial) {
-  return target.parent_path() / (".omr-part-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(serial) + target.extension().string());
-}
-
-}  // namespace
-
 platform::Result<PendingOutput> PendingOutput::beside(const fs::path& target) {
-  static std::atomic<unsigned> serial{0};
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    fs::path temporary = temporaryName(target, serial++);
-    // 0666 lets the umask decide, as for any file the tool would have made itself.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return PendingOutput(target, std::move(temporary));
-    }
-    if (errno != EEXIST) break;
-  }
-  return platform::Error{"cannot create a file beside " +
-                         platform::describeFileError(target, errno)};
+  // A short name whatever the target's length, so that it always fits the folder's name limit.
+  const std::string lead = ".omr-part-" + std::to_string(::getpid()) + "-";
+  const std::string extension = target.extension().string();
+  fs::path temporary;
+  const int fd = platform::createUniqueFileIn(
+      target.parent_path(), [&](unsigned serial) { return lead + std::to_string(serial) + extension; }, temporary);
+  if (fd < 0) return platform::Error{"cannot create a file beside " + platform::describeFileError(target, errno)};
+  ::close(fd);
+  return PendingOutput(target, std::move(temporary));
 }
 
 PendingOutput::PendingOutput(fs::path target, fs::path temporary)

@@ -3,6 +3,7 @@
 // file beside it and is renamed into place, so a failure leaves the previous file whole.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ struct FileBytes {
 
 // Reads a regular file whole; anything else (a folder, a device, a pipe) counts as unreadable.
 FileBytes readFileBytes(const std::filesystem::path& file);
+
+// Creates a new, empty file in `folder` under the first name `nameFor(serial)` gives that no file
+// has yet (serials are process-wide, 100 tries) and returns its open descriptor with the name in
+// `created`; -1 with errno on failure.
+int createUniqueFileIn(const std::filesystem::path& folder, const std::function<std::string(unsigned)>& nameFor,
+                       std::filesystem::path& created);
 
 // "path: reason" for an errno value.
 std::string describeFileError(const std::filesystem::path& file, int error);
