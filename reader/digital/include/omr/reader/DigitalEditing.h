@@ -50,6 +50,8 @@ class DigitalEditor {
   // The edit-origin flag is set when the editor was opened by the grid's Enter.
   void open(int row, bool openedByEnter);
   bool isOpen() const { return m_row > 0; }
+  // The Enter that opened the editor has not come up yet.
+  bool waitsForOpeningEnter() const { return isOpen() && m_openedByEnter; }
   int row() const { return m_row; }
 
   // Enter came up in the editor holding `text`. The release of the opening Enter only clears
