@@ -4,19 +4,19 @@
 #include <array>
 #include <new>
 
+#include "DecodeLimits.h"
 #include "FileIo.h"
 
 namespace omr::imaging {
 namespace {
 
-// Enough for the largest bitmap the size limits allow (kMaxImagePixels at 32 bits, with room for
-// headers, a palette and row padding).
-constexpr std::uintmax_t kMaxImageFileBytes = kMaxImagePixels * 4 + std::uintmax_t{1024} * 1024;
-
 constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::array<std::uint8_t, 4> kGifSignature{'G', 'I', 'F', '8'};
 constexpr std::array<std::uint8_t, 2> kBmpSignature{'B', 'M'};
+// Byte order mark, then 42: little-endian "II*\0" or big-endian "MM\0*".
+constexpr std::array<std::uint8_t, 4> kTiffLittleEndianSignature{'I', 'I', 42, 0};
+constexpr std::array<std::uint8_t, 4> kTiffBigEndianSignature{'M', 'M', 0, 42};
 
 template <std::size_t N>
 bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& prefix) {
@@ -30,6 +30,9 @@ ImageFormat detectImageFormat(std::span<const std::uint8_t> bytes) {
   if (startsWith(bytes, kPngSignature)) return ImageFormat::Png;
   if (startsWith(bytes, kGifSignature)) return ImageFormat::Gif;
   if (startsWith(bytes, kBmpSignature)) return ImageFormat::Bmp;
+  if (startsWith(bytes, kTiffLittleEndianSignature) || startsWith(bytes, kTiffBigEndianSignature)) {
+    return ImageFormat::Tiff;
+  }
   return ImageFormat::Unknown;
 }
 
@@ -45,6 +48,8 @@ platform::Result<RgbImage> decodeImage(std::span<const std::uint8_t> bytes) {
         return decodeGif(bytes);
       case ImageFormat::Bmp:
         return decodeBmp(bytes);
+      case ImageFormat::Tiff:
+        return decodeTiff(bytes);
       case ImageFormat::Unknown:
         break;
     }
@@ -55,7 +60,7 @@ platform::Result<RgbImage> decodeImage(std::span<const std::uint8_t> bytes) {
 }
 
 platform::Result<RgbImage> decodeImageFile(const std::filesystem::path& path) {
-  auto bytes = detail::readWholeFile(path, kMaxImageFileBytes);
+  auto bytes = detail::readWholeFile(path, detail::kMaxImageFileBytes);
   if (!bytes) return bytes.error();
   return decodeImage(*bytes);
 }

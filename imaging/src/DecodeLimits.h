@@ -6,7 +6,13 @@
 
 #include "omr/platform/Result.h"
 
+#include "omr/imaging/RgbImage.h"
+
 namespace omr::imaging::detail {
+
+// Enough for the largest bitmap the size limits allow (kMaxImagePixels at 32 bits, with room for
+// headers, a palette and row padding).
+inline constexpr std::uintmax_t kMaxImageFileBytes = kMaxImagePixels * 4 + std::uintmax_t{1024} * 1024;
 
 // Refuses a zero or negative size, a side longer than kMaxImageDimension, more than
 // kMaxImagePixels pixels, and a pixel count larger than maxPixelsPerByte times the encoded size: no honest file of that format could

@@ -1,5 +1,5 @@
 #pragma once
-// Decoding JPEG, PNG, GIF and BMP images into an RgbImage. The format is taken from the
+// Decoding JPEG, PNG, GIF, BMP and TIFF images into an RgbImage. The format is taken from the
 // content's signature, never from a file name. Malformed, truncated or implausibly large input
 // is an Error; no decoder allocates more than the limits allow.
 
@@ -12,7 +12,7 @@
 
 namespace omr::imaging {
 
-enum class ImageFormat { Unknown, Jpeg, Png, Gif, Bmp };
+enum class ImageFormat { Unknown, Jpeg, Png, Gif, Bmp, Tiff };
 
 ImageFormat detectImageFormat(std::span<const std::uint8_t> bytes);
 
@@ -31,5 +31,7 @@ platform::Result<RgbImage> decodeGif(std::span<const std::uint8_t> bytes);
 // BMP: core, info and V4/V5 headers; 1, 4, 8, 16, 24 and 32 bits; bit fields; RLE8 and RLE4.
 // Alpha in 32-bit bitmaps is ignored.
 platform::Result<RgbImage> decodeBmp(std::span<const std::uint8_t> bytes);
+// TIFF: the first page (omr/imaging/Tiff.h reads the others).
+platform::Result<RgbImage> decodeTiff(std::span<const std::uint8_t> bytes);
 
 }  // namespace omr::imaging
