@@ -3,21 +3,29 @@
 //   omrex                      the main window
 //   omrex --screenshots DIR    reads the preselected sample, answering every question No, and
 //                              saves PNG pictures of the main window (during and after the run),
-//                              the settings panel, the result panel, and the screen with a question
-//                              open over the result panel into DIR (for checking how the windows look)
+//                              the settings panel, the result panel, the screen with a question
+//                              open over the result panel, the digital scoring panel, the image
+//                              viewer on the first question and the renaming window into DIR (for
+//                              checking how the windows look)
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "omr/reader/ui/MainForm.h"
 #include "omr/reader/ui/QtTranslations.h"
 #include "omr/reader/ui/frmDetail.h"
+#include "omr/reader/ui/frmDigital.h"
+#include "omr/reader/ui/frmImage.h"
+#include "omr/reader/ui/frmRename.h"
 #include "omr/reader/ui/frmSettings.h"
 
 namespace {
@@ -46,7 +54,6 @@ class DialogAnswerer {
     if (auto* chooser = qobject_cast<QFileDialog*>(dialog); chooser && chooser->fileMode() == QFileDialog::Directory) {
       QDir().mkpath(m_folder);
       chooser->setDirectory(m_folder);
-      chooser->selectFile(m_folder);
       qInfo("omrex: chose %s in: %s", qPrintable(m_folder), qPrintable(chooser->windowTitle()));
       static_cast<QDialog*>(chooser)->accept();
     } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
@@ -63,6 +70,41 @@ class DialogAnswerer {
   QString m_picture;
   bool m_pictured = false;
 };
+
+// ﾃﾞｼﾞﾀﾙ採点 on the sample's cut-outs.
+bool saveDigitalPanel(omr::reader::ui::frmDetail& panel, const QString& file) {
+  panel.findChild<QPushButton*>("btnDigital")->click();
+  omr::reader::ui::frmDigital* digital = panel.digitalPanel();
+  QApplication::processEvents();
+  const bool saved = digital->isVisible() && digital->grab().save(file);
+  digital->hide();
+  return saved;
+}
+
+// Space on the first sheet's first question, as the user presses it: the image viewer opens there.
+bool saveImageViewer(omr::reader::ui::frmDetail& panel, const QString& file) {
+  QTableWidget* grid = panel.grid();
+  grid->setCurrentCell(3, 0);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(grid, &space);
+  QApplication::processEvents();
+  omr::reader::ui::frmImage* viewer = panel.imageViewer();
+  const bool saved = viewer && viewer->isVisible() && viewer->grab().save(file);
+  if (viewer) viewer->hide();
+  return saved;
+}
+
+// ﾌｧｲﾙ名変換's window with the example pattern typed in.
+bool saveRenameWindow(omr::reader::ui::frmDetail& panel, const QString& file) {
+  panel.findChild<QPushButton*>("btnFilenameConv")->click();
+  omr::reader::ui::frmRename* rename = panel.renameWindow();
+  if (!rename) return false;
+  rename->findChild<QLineEdit*>("txtPattern")->setText("1,2,--,0");
+  QApplication::processEvents();
+  const bool saved = rename->grab().save(file);
+  rename->hide();
+  return saved;
+}
 
 int saveScreenshots(const QString& folder) {
   QDir().mkpath(folder);
@@ -89,6 +131,9 @@ int saveScreenshots(const QString& folder) {
   window.settingsPanel()->hide();
   QApplication::processEvents();
   saved = window.resultPanel()->grab().save(folder + "/result-panel.png") && saved;
+  saved = saveDigitalPanel(*window.resultPanel(), folder + "/digital-panel.png") && saved;
+  saved = saveImageViewer(*window.resultPanel(), folder + "/image-viewer.png") && saved;
+  saved = saveRenameWindow(*window.resultPanel(), folder + "/rename-window.png") && saved;
   // The result panel with リセット's question open over it.
   window.resultPanel()->activateWindow();
   QApplication::processEvents();

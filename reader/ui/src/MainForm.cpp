@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -29,7 +28,9 @@
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsStore.h"
 #include "omr/reader/ui/frmDetail.h"
+#include "omr/reader/ui/frmDigital.h"
 #include "omr/reader/ui/ScreenFit.h"
+#include "omr/reader/ui/WorkFolder.h"
 #include "omr/reader/ui/frmSettings.h"
 
 namespace omr::reader::ui {
@@ -182,7 +183,7 @@ void MainForm::startUp() {
   lblDPI->clear();
   setWindowTitle(QApplication::applicationDisplayName());
   m_tables.saved = true;  // nothing read yet, nothing to lose
-  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/ovalyn");
+  QDir().mkpath(QString::fromStdString(workFolder().string()));
   (void)loadSettings(m_settings, m_registry, platform::programDataFolder());  // the samples' folder
   loadPanelSettings(m_settings, m_registry);
   showSettingsInControls();
@@ -213,7 +214,8 @@ void MainForm::runWith(const std::function<void(BatchRunContext&)>& work) {
   if (!m_engine) return;
   auto images = sequentialImageSource(*m_engine);
   m_imagesAnnounced = 0;
-  BatchRunContext context{m_prompts, m_settings, m_tables, m_window, m_run, *images, {},
+  BatchRunContext context{m_prompts, m_settings, m_tables, m_window, m_run, *images,
+                          [this](const std::string& cutOutFolder) { m_detail->digitalPanel()->initGrid(cutOutFolder); },
                           [this] {
                             showRunState();
                             m_progress->setRange(0, std::max(1, m_run.inputFileCount));

@@ -1,6 +1,7 @@
 #include "omr/reader/ui/frmDetail.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QShowEvent>
@@ -15,6 +16,8 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <charconv>
 
 #include "omr/reader/CellEdits.h"
 #include "omr/reader/InputRowsImport.h"
@@ -35,16 +38,29 @@
 #include "omr/reader/ui/ScreenFit.h"
 #include "omr/reader/ui/ShellOpen.h"
 #include "omr/reader/ui/WorkFolder.h"
+#include "omr/reader/ui/frmDigital.h"
 #include "omr/reader/ui/frmImage.h"
 #include "omr/reader/ui/frmRename.h"
 
 namespace omr::reader::ui {
 namespace {
 
-constexpr std::string_view kNotYetAvailable = "この画面はまだ用意されていません。";
+// Where the panel opens before a place of its own was stored.
+constexpr int kDefaultTopPixels = 300;
+constexpr int kDefaultHeightPixels = 400;
 constexpr std::string_view kNotSavedQuestion = "読取値が保存されていません。本当に閉じてもよろしいですか？";
 
 QColor qtColor(QbColor color) { return QColor::fromRgb(qbColorRgb(color)); }
+
+// The image-area number n of a digital-scoring column headed "デn"; nothing for another heading.
+std::optional<int> digitalColumnNumber(const std::string& head) {
+  if (!head.starts_with(kDigitalColumnMark)) return std::nullopt;
+  const std::string_view digits = std::string_view(head).substr(kDigitalColumnMark.size());
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || number < 1) return std::nullopt;
+  return number;
+}
 
 QLineEdit* thresholdBox(const QString& tip, std::optional<QbColor> background, QWidget* parent) {
   auto* box = new QLineEdit(parent);
@@ -97,6 +113,9 @@ frmDetail::frmDetail(ResultTables& tables, Settings& settings, UserPrompts& prom
   connect(m_grid, &QTableWidget::cellEntered, this, [this](int row, int column) { describeCell({row + 1, column + 1}); });
   connect(m_grid, &QTableWidget::currentCellChanged, this,
           [this](int row, int column, int, int) { describeCell({row + 1, column + 1}); });
+  m_digital = new frmDigital(m_tables, m_run, m_prompts, this);
+  m_digital->setScanOpener([this](const std::string& scan) { openWithApplication(scan, m_prompts); });
+  m_digital->setScoresWritten([this] { refresh(); });
   resize(900, 500);
 }
 
@@ -164,8 +183,7 @@ void frmDetail::buildMenuBar(QHBoxLayout* bar) {
   button("btnSettings", "各種設定", [this] {
     if (m_openSettings) m_openSettings();
   });
-  // The digital scoring window is not part of this program yet.
-  button("btnDigital", "ﾃﾞｼﾞﾀﾙ採点", [this] { m_prompts.warn(kNotYetAvailable); });
+  button("btnDigital", "ﾃﾞｼﾞﾀﾙ採点", [this] { m_digital->showPanel(); });
   button("btnFilenameConv", "ﾌｧｲﾙ名変換", [this] { showRenameWindow(nullptr); });
   bar->addStretch(1);
   button("cmdClose", "閉じる", [this] { close(); });
@@ -198,9 +216,20 @@ void frmDetail::showScannedImage(CellPosition cell) {
   if (!m_viewer) m_viewer = new frmImage(this);
   const ViewerRun run{m_run.inputFiles, m_run.twoSided, m_run.frontFieldCount, m_run.zeroOffsetX, m_run.zeroOffsetY};
   m_viewer->showImage(m_tables, run, cell.row, cell.col, m_settings.isChecked(setting::kChkRotate), m_prompts);
-  // The viewer only shows: the keyboard stays on the table.
-  activateWindow();
-  m_grid->setFocus();
+  m_grid->setFocus();  // the viewer only shows: the keyboard stays on the table
+}
+
+// A sheet row left the table: the digital scoring panel shows the rows as they are now, hidden.
+void frmDetail::rebuildDigitalPanel() {
+  if (m_digital->areaList()->count() > 0) m_digital->ShowGrid(std::max(m_digital->areaList()->currentIndex(), 0));
+  m_digital->hide();
+}
+
+// A "デn" cell: the digital scoring panel at that sheet and image area n.
+void frmDetail::showDigitalScore(CellPosition cell) {
+  const std::string& head = m_tables.grid.text(kHeaderRow, cell.col);
+  const std::optional<int> area = digitalColumnNumber(head);
+  if (area) m_digital->ScrollGrid(cell.row, *area);
 }
 
 void frmDetail::hideImageViewer() {
@@ -209,7 +238,7 @@ void frmDetail::hideImageViewer() {
 
 void frmDetail::takeFirstSheet(bool answerKey) {
   const FirstSheetRole role = answerKey ? FirstSheetRole::AnswerKey : FirstSheetRole::Points;
-  if (takeFirstSheetAs(role, m_tables, m_prompts, m_run.inputFiles, m_run.twoSided, {})) {
+  if (takeFirstSheetAs(role, m_tables, m_prompts, m_run.inputFiles, m_run.twoSided, [this] { rebuildDigitalPanel(); })) {
     m_run.inputFileCount = static_cast<int>(m_run.inputFiles.size());
     refresh();
   }
@@ -353,11 +382,14 @@ void frmDetail::perform(const GridAction& action, CellPosition cell) {
     case GridActionKind::ShowScannedImage:
       showScannedImage(cell);
       return;
+    case GridActionKind::ShowDigitalScore:
+      showDigitalScore(cell);
+      return;
     case GridActionKind::HideImageViewer:
       hideImageViewer();
       return;
     default:
-      return;  // the digital scoring panel comes with its window
+      return;
   }
 }
 
@@ -440,10 +472,14 @@ void frmDetail::reset() {
 }
 
 void frmDetail::showEvent(QShowEvent* event) {
-  // The panel's place and height of the last session (twips), when stored.
-  const auto twips = [this](std::string_view name) { return std::atoi(m_settings.text(name).c_str()); };
-  if (twips(setting::kFormTop) > 0) move(x(), twips(setting::kFormTop) / kTwipsPerPixel);
-  if (twips(setting::kFormHeight) > 0) resize(width(), twips(setting::kFormHeight) / kTwipsPerPixel);
+  // The panel's place and height of the last session (twips), when stored; else below the
+  // image viewer's corner, so that the viewer leaves the table's rows in sight.
+  const auto pixels = [this](std::string_view name, int fallback) {
+    const int twips = std::atoi(m_settings.text(name).c_str());
+    return twips > 0 ? twips / kTwipsPerPixel : fallback;
+  };
+  move(x(), pixels(setting::kFormTop, kDefaultTopPixels));
+  resize(width(), pixels(setting::kFormHeight, kDefaultHeightPixels));
   keepOnScreen(*this);
   m_grid->setFocus();
   QWidget::showEvent(event);

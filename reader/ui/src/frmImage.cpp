@@ -47,9 +47,21 @@ void frmImage::showImage(const ResultTables& tables, const ViewerRun& run, int r
   m_picShow->setFixedSize(shot->picture.width(), shot->picture.height());
   setWindowTitle(toQt(shot->caption));
   if (isHidden()) {
-    move(screen()->availableGeometry().topLeft());
+    placeInCorner();
     show();
   }
+  raise();  // above the result panel, which a click on a cell brings up over the same corner
+}
+
+// The frame goes into the screen's top-left corner, title bar included. Until the window manager
+// has framed this window once, a position is taken as the inside's, so the result panel's frame
+// tells how far in that is.
+void frmImage::placeInCorner() {
+  const QPoint corner = screen()->availableGeometry().topLeft();
+  const bool framed = frameGeometry() != geometry();
+  const QWidget* panel = parentWidget();
+  const QPoint frameOffset = framed || !panel ? QPoint() : panel->geometry().topLeft() - panel->frameGeometry().topLeft();
+  move(corner + frameOffset);
 }
 
 void frmImage::keyPressEvent(QKeyEvent* event) {

@@ -34,9 +34,7 @@ frmRename::frmRename(const ResultTables& tables, const Settings& settings, UserP
   setObjectName("frmRename");
   setWindowTitle(toQt(kRenameCaption));
   auto* layout = new QVBoxLayout(this);
-  auto* explanation = new QLabel(toQt(kExplanation), this);
-  explanation->setWordWrap(true);
-  layout->addWidget(explanation);
+  layout->addWidget(new QLabel(toQt(kExplanation), this));  // one line: the window is as wide
   layout->addWidget(buildPatternFrame());
   layout->addWidget(buildFixedTextFrame());
   layout->addWidget(buildRunFrame());

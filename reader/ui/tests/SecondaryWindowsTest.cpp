@@ -3,6 +3,7 @@
 // their messages.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -12,11 +13,13 @@
 
 #include <filesystem>
 
+#include "omr/reader/DigitalGrid.h"
 #include "omr/reader/LocalEngine.h"
 #include "omr/reader/RenameImages.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/ui/MainForm.h"
 #include "omr/reader/ui/frmDetail.h"
+#include "omr/reader/ui/frmDigital.h"
 #include "omr/reader/ui/frmImage.h"
 #include "omr/reader/ui/frmRename.h"
 #include "omr/sheetgen/Generator.h"
@@ -25,6 +28,7 @@
 
 using omr::reader::ui::MainForm;
 using omr::reader::ui::frmDetail;
+using omr::reader::ui::frmDigital;
 using omr::reader::ui::frmImage;
 using omr::reader::ui::frmRename;
 namespace fs = std::filesystem;
@@ -66,6 +70,10 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(!shown.isNull());
     QCOMPARE(viewer->picShow()->size(), shown.size());
     QCOMPARE(QApplication::focusWidget(), grid);
+    // The viewer opens in the screen's corner; the panel, with no place of its own stored yet,
+    // opens below it, so the table's rows stay in sight.
+    QVERIFY2(viewer->frameGeometry().bottom() < panel->frameGeometry().top(),
+             qPrintable(QString("viewer bottom %1, panel top %2").arg(viewer->frameGeometry().bottom()).arg(panel->frameGeometry().top())));
     QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(viewer->isHidden());
 
@@ -88,6 +96,46 @@ class SecondaryWindowsTest : public QObject {
 
   // An upside-down scan is shown turned: its view matches the upright scan's view of the same
   // question, and differs from it when chkRotate turns it once more.
+  // ﾃﾞｼﾞﾀﾙ採点 shows the panel of the run's cut-outs, and Space on a "デn" cell scrolls it to
+  // that sheet; a run without cut-outs gets the warning instead.
+  void theDigitalPanelOpensFromItsButtonAndItsColumns() {
+    const auto first = writeSheet("first", {"1=1"}, false, true);
+    const auto second = writeSheet("second", {"1=2"}, false, true);
+    omr::reader::testing::ScriptedPrompts prompts;
+    const fs::path cutOuts = m_dir->path() / "cut-outs";
+    fs::create_directories(cutOuts);
+    prompts.folderAnswers = {cutOuts.string()};
+    MainForm window(omr::reader::createLocalEngine(), &prompts);
+    read(window, {first.image, second.image});
+    frmDetail* panel = window.resultPanel();
+    frmDigital* digital = panel->digitalPanel();
+    QVERIFY(digital->isHidden());
+    QTest::mouseClick(panel->findChild<QPushButton*>("btnDigital"), Qt::LeftButton);
+    QVERIFY(digital->isVisible());
+    QVERIFY(digital->areaList()->count() > 0);
+    digital->hide();
+
+    QTableWidget* grid = panel->grid();
+    const int column = columnHeaded(grid, "デ1");
+    QVERIFY(column >= 0);
+    activate(panel);
+    grid->setCurrentCell(4, column);  // the second sheet
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(digital->isVisible());
+    QCOMPARE(digital->areaList()->currentIndex(), 0);
+    QVERIFY(!panel->imageViewer() || panel->imageViewer()->isHidden());  // a digital cell has no ovals to show
+    window.tables().saved = true;
+
+    const auto plain = writeSheet("plain", {"1=1"});
+    MainForm other(omr::reader::createLocalEngine(), &prompts);
+    read(other, {plain.image});
+    prompts.messages.clear();
+    QTest::mouseClick(other.resultPanel()->findChild<QPushButton*>("btnDigital"), Qt::LeftButton);
+    QCOMPARE(prompts.messageTexts(), std::vector<std::string>{std::string(omr::reader::kNoCutOutsWarning)});
+    QVERIFY(other.resultPanel()->digitalPanel()->isHidden());
+    other.tables().saved = true;
+  }
+
   void anUpsideDownSheetIsShownUpright() {
     const auto upright = writeSheet("upright", {"1=2", "2=4", "3=1"});
     const auto turned = writeSheet("turned", {"1=2", "2=4", "3=1"}, true);
@@ -176,9 +224,17 @@ class SecondaryWindowsTest : public QObject {
  private:
   static QString toQString(const fs::path& path) { return QString::fromStdString(path.string()); }
 
+  static int columnHeaded(const QTableWidget* grid, const QString& head) {
+    for (int col = 0; col < grid->columnCount(); ++col) {
+      if (grid->horizontalHeaderItem(col) && grid->horizontalHeaderItem(col)->text() == head) return col;
+    }
+    return -1;
+  }
+
   omr::sheetgen::WrittenFiles writeSheet(const std::string& name, std::vector<std::string> answers,
-                                          bool upsideDown = false) {
+                                          bool upsideDown = false, bool imageAreas = false) {
     omr::sheetgen::GeneratorOptions options;
+    options.sheet.imageAreas = imageAreas;
     options.sheet.questions = 4;
     options.sheet.choices = 4;
     options.answers = std::move(answers);

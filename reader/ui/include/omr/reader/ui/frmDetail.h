@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace omr::reader::ui {
 
+class frmDigital;
 class frmImage;
 class frmRename;
 
@@ -44,6 +45,7 @@ class frmDetail : public QWidget {
   void refresh();
   QTableWidget* grid() const { return m_grid; }
   QLabel* statusLabel() const { return lblStatus; }
+  frmDigital* digitalPanel() const { return m_digital; }
   // The image viewer and the renaming window, made on first use (nullptr before).
   frmImage* imageViewer() const { return m_viewer; }
   frmRename* renameWindow() const { return m_rename; }
@@ -59,6 +61,8 @@ class frmDetail : public QWidget {
   void takeFirstSheet(bool answerKey);
   void saveResultFiles();
   void showScannedImage(CellPosition cell);
+  void showDigitalScore(CellPosition cell);
+  void rebuildDigitalPanel();
   void hideImageViewer();
   void showRenameWindow(const std::vector<std::string>* returnImages);
   void openEditor(CellPosition cell, const GridAction& action);
@@ -97,6 +101,7 @@ class frmDetail : public QWidget {
   QLabel* lblStatus = nullptr;
   QLineEdit* txtEdit = nullptr;     // the in-place editor laid over the cursor's cell
   InPlaceEditor m_editor;
+  frmDigital* m_digital = nullptr;
   frmImage* m_viewer = nullptr;
   frmRename* m_rename = nullptr;
   bool m_suppressSliders = false;   // the program itself is moving a slider

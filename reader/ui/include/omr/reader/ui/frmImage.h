@@ -28,6 +28,8 @@ class frmImage : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void placeInCorner();
+
   ImageViewer m_viewer;
   QLabel* m_picShow = nullptr;
 };
