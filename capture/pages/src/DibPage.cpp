@@ -1,0 +1,60 @@
+#include "omr/capture/DibPage.h"
+
+#include <vector>
+
+#include "omr/imaging/Decode.h"
+
+namespace omr::capture {
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kInfoHeaderBytes = 40;
+constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kMaskBytes = 12;
+constexpr std::uint32_t kPaletteEntryBytes = 4;
+
+std::uint32_t u32At(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+         std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+}
+
+std::uint16_t u16At(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+void putU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+}
+
+}  // namespace
+
+std::uint32_t colourTableBytes(std::span<const std::uint8_t> infoHeader) {
+  if (infoHeader.size() < kInfoHeaderBytes) return 0;
+  const std::uint16_t bits = u16At(infoHeader, 14);
+  const std::uint32_t compression = u32At(infoHeader, 16);
+  std::uint32_t colours = u32At(infoHeader, 32);
+  if (colours == 0) colours = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
+  const bool masks = compression == kBitFields && (bits == 16 || bits == 32);
+  return colours * kPaletteEntryBytes + (masks ? kMaskBytes : 0);
+}
+
+platform::Result<DibPage> decodeDib(std::span<const std::uint8_t> packedDib) {
+  if (packedDib.size() < kInfoHeaderBytes || u32At(packedDib, 0) < kInfoHeaderBytes) {
+    return platform::Error{"DIB: no bitmap info header"};
+  }
+  // A file header in front makes the packed bitmap a BMP file for the shared decoder.
+  const std::uint32_t pixelOffset =
+      std::uint32_t(kFileHeaderBytes) + u32At(packedDib, 0) + colourTableBytes(packedDib);
+  std::vector<std::uint8_t> file(kFileHeaderBytes + packedDib.size());
+  file[0] = 'B';
+  file[1] = 'M';
+  putU32(file, 2, std::uint32_t(file.size()));
+  putU32(file, 10, pixelOffset);
+  std::copy(packedDib.begin(), packedDib.end(), file.begin() + kFileHeaderBytes);
+  auto image = imaging::decodeBmp(file);
+  if (!image) return image.error();
+  return DibPage{std::move(*image), std::int32_t(u32At(packedDib, 24)),
+                 std::int32_t(u32At(packedDib, 28))};
+}
+
+}  // namespace omr::capture
