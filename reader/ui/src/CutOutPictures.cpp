@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace omr::reader::ui {
 
 QSize CutOutPictures::measure(const QString& path) {
@@ -10,20 +12,17 @@ QSize CutOutPictures::measure(const QString& path) {
   return reader.size();
 }
 
-void CutOutPictures::setSize(QSize size) {
-  if (size == m_size) return;
-  m_size = size;
-  m_pictures.clear();
-}
-
-const QPixmap& CutOutPictures::picture(const QString& path) {
-  auto found = m_pictures.find(path);
-  if (found != m_pictures.end()) return *found;
-  QImageReader reader(path);
-  // The decoder scales as it reads (a JPEG at a fraction of its size costs a fraction to decode).
-  if (m_size.isValid() && reader.size().isValid() && reader.size() != m_size) reader.setScaledSize(m_size);
+QPixmap CutOutPictures::picture(const QString& path) {
+  if (const QPixmap* decoded = m_pictures.object(path)) return *decoded;
+  QImage image = QImageReader(path).read();
+  // All cut-outs of an area share one size; one that does not is scaled here, once.
+  if (m_size.isValid() && !image.isNull() && image.size() != m_size) image = image.scaled(m_size);
   ++m_decoded;
-  return *m_pictures.insert(path, QPixmap::fromImage(reader.read()));
+  auto* decoded = new QPixmap(QPixmap::fromImage(std::move(image)));
+  const QPixmap picture = *decoded;
+  const qsizetype kilobytes = std::max<qsizetype>(1, qsizetype(decoded->width()) * decoded->height() * 4 / 1024);
+  m_pictures.insert(path, decoded, kilobytes);
+  return picture;
 }
 
 }  // namespace omr::reader::ui

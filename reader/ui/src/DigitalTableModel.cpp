@@ -26,7 +26,7 @@ QVariant DigitalTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole: return toQt(m_grid.cellText(row, col));
     case Qt::DecorationRole: {
       if (col != kPictureColumn || !m_grid.row(row).hasCutOut) return {};
-      const QPixmap& picture = m_pictures.picture(QString::fromStdString(m_grid.row(row).cutOutPath));
+      const QPixmap picture = m_pictures.picture(QString::fromStdString(m_grid.row(row).cutOutPath));
       return picture.isNull() ? QVariant() : QVariant(picture);
     }
     case Qt::ForegroundRole:

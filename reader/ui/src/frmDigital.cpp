@@ -120,7 +120,6 @@ void frmDigital::initGrid(const std::string& cutOutFolder) {
   m_editor.close();
   m_model.initGrid(cutOutFolder);
   m_pictures.clear();
-  m_pictures.setSize({});
   m_tableModel->reload();
   for (int col = 0; col < kDigitalColumnCount; ++col) m_grid->setColumnWidth(col, kDigitalColumnPixels[col]);
   ComboDigital->clear();

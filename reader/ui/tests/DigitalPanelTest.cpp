@@ -25,8 +25,8 @@ namespace {
 
 constexpr QSize kCutOutSize{240, 60};
 
-void writeCutOut(const DigitalRun& run, const std::string& name) {
-  QImage picture(kCutOutSize, QImage::Format_RGB32);
+void writeCutOut(const DigitalRun& run, const std::string& name, QSize size = kCutOutSize) {
+  QImage picture(size, QImage::Format_RGB32);
   picture.fill(Qt::white);
   QVERIFY(picture.save(QString::fromStdString((run.folder / name).string()), "JPG"));
 }
@@ -49,7 +49,9 @@ class DigitalPanelTest : public QObject {
  private slots:
   void aTwoSidedRunListsItsAreasBySideAndNamesBackCutOutsAfterTheBackScans() {
     DigitalRun run(2, true, {"1", "デ1", "デ2", "デ3"}, {"デ1  (表)", "デ2  (表)", "デ3  (裏)"}, 2);
-    for (const char* name : {"s1_000.jpg", "s3_000.jpg", "s2_000.jpg", "s4_000.jpg"}) writeCutOut(run, name);
+    const QSize backSize{200, 50};  // the back's area is smaller
+    for (const char* name : {"s1_000.jpg", "s3_000.jpg"}) writeCutOut(run, name);
+    for (const char* name : {"s2_000.jpg", "s4_000.jpg"}) writeCutOut(run, name, backSize);
     ScriptedPrompts prompts;
     frmDigital panel(run.tables, run.run, prompts);
     panel.initGrid(run.run.cutOutFolder);
@@ -64,9 +66,17 @@ class DigitalPanelTest : public QObject {
     QTableView* grid = panel.grid();
     QCOMPARE(cellText(grid, 1, 0), QString("s2_000.jpg"));
     QCOMPARE(cellText(grid, 2, 0), QString("s4_000.jpg"));
-    QCOMPARE(grid->columnWidth(1), kCutOutSize.width());
-    QCOMPARE(grid->verticalHeader()->defaultSectionSize(), kCutOutSize.height());
+    QCOMPARE(grid->columnWidth(1), backSize.width());
+    QCOMPARE(grid->verticalHeader()->defaultSectionSize(), backSize.height());
     QCOMPARE(panel.windowTitle(), QString("デジタル採点"));
+
+    // Back to the front and again to the back: every picture was decoded once.
+    panel.grab();
+    panel.ShowGrid(0);
+    panel.grab();
+    panel.ShowGrid(2);
+    panel.grab();
+    QCOMPARE(panel.pictures().decodedCount(), 4);
   }
 
   void scoresTypedWithEnterMoveDownAndLandInTheResultTable() {
