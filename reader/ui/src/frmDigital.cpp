@@ -11,13 +11,16 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWheelEvent>
 
 #include "omr/reader/GridKeys.h"
 #include "omr/reader/ui/DigitalTableModel.h"
 #include "omr/reader/ui/QtPrompts.h"
+#include "omr/reader/ui/ScreenFit.h"
 
 namespace omr::reader::ui {
 namespace {
@@ -59,6 +62,24 @@ char digitOf(const QKeyEvent& key) {
   return typed ? typed->character : '\0';
 }
 
+// The picture column draws each cut-out from the cell's top-left corner at its own size, as the
+// classic grid's cell pictures were drawn, instead of as an icon with margins.
+class CutOutDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant picture = index.data(Qt::DecorationRole);
+    if (!picture.canConvert<QPixmap>()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->drawPixmap(option.rect.topLeft(), picture.value<QPixmap>());
+    painter->restore();
+  }
+};
+
 bool isEnterKey(const QEvent* event) {
   const int key = static_cast<const QKeyEvent*>(event)->key();
   return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -82,6 +103,7 @@ frmDigital::frmDigital(ResultTables& tables, const RunWideState& run, UserPrompt
   m_grid = new QTableView(this);
   m_grid->setObjectName("Grid");
   m_grid->setModel(m_tableModel);
+  m_grid->setItemDelegateForColumn(kPictureColumn, new CutOutDelegate(m_grid));
   m_grid->move(kGridLeft, kGridTop);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // txtEdit edits the scores
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -173,6 +195,8 @@ void frmDigital::sizeToPictures() {
   for (int col = 0; col < kDigitalColumnCount; ++col) columns += m_grid->columnWidth(col);
   const int gridWidth = columns + twipsToPixels(kMarginTwips);
   resize(kGridLeft + gridWidth + twipsToPixels(kMarginTwips), height());
+  // A very wide cut-out must not push the panel's scroll bar off the screen.
+  if (isVisible()) keepOnScreen(*this);
 }
 
 void frmDigital::ScrollGrid(int tableRow, int digitalColumn) {
@@ -184,6 +208,7 @@ void frmDigital::ScrollGrid(int tableRow, int digitalColumn) {
     m_grid->scrollTo(m_tableModel->index(row - 1, kNameColumn), QAbstractItemView::PositionAtTop);
   }
   show();
+  keepOnScreen(*this);
   raise();
 }
 
@@ -196,6 +221,7 @@ bool frmDigital::showPanel() {
   }
   ShowGrid(std::max(ComboDigital->currentIndex(), 0));
   show();
+  keepOnScreen(*this);
   raise();
   activateWindow();
   return true;
