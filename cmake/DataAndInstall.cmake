@@ -26,7 +26,7 @@ foreach(program sheetwright capturex)
   endif()
 endforeach()
 install(TARGETS ${OMR_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS tavrincom omr_messages omrtwain LIBRARY DESTINATION ${OMR_LIB_SUBDIR})
+install(TARGETS tavrincom omr_messages omrtwain omrtwain_dialog LIBRARY DESTINATION ${OMR_LIB_SUBDIR})
 set_target_properties(tavrincom PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 install(FILES ${OMR_SAMPLE_FILES} DESTINATION ${OMR_DATA_SUBDIR}/samples)

@@ -11,11 +11,12 @@ T* as(TW_MEMREF data) {
 }  // namespace
 
 OpenSource::OpenSource(const TW_IDENTITY& identity, std::unique_ptr<DataSource> source,
-                       SourceEvents& events, TW_HWND window)
+                       SourceEvents& events, TW_HWND window, std::mutex& calls)
     : m_identity(identity),
       m_source(std::move(source)),
       m_events(events),
       m_window(window),
+      m_calls(calls),
       m_capabilities(m_source->abilities()),
       m_feed(*m_source) {}
 
@@ -97,6 +98,7 @@ bool OpenSource::showDialog() {
       m_events.post(MSG_CLOSEDSREQ);
       return;
     }
+    const std::lock_guard lock(m_calls);
     ScanSettings chosen = m_capabilities.settings();
     chosen.pixelType = choice->pixelType;
     if (choice->dpi > 0) chosen.dpi = choice->dpi;

@@ -1,9 +1,11 @@
 #pragma once
 // An open data source and its protocol states: 4 open, 5 enabled, 6 transfer ready,
 // 7 transferring. It answers the triplets meant for the source; the manager has checked that
-// the source is open and serialises the calls.
+// the source is open and serialises the calls with `calls`, which the scanner dialog's answer
+// (arriving later from the event loop) takes too.
 
 #include <memory>
+#include <mutex>
 
 #include "Capabilities.h"
 #include "DataSource.h"
@@ -16,7 +18,7 @@ namespace omr::twain {
 class OpenSource {
  public:
   OpenSource(const TW_IDENTITY& identity, std::unique_ptr<DataSource> source,
-             SourceEvents& events, TW_HWND window);
+             SourceEvents& events, TW_HWND window, std::mutex& calls);
   ~OpenSource();
   OpenSource(const OpenSource&) = delete;
   OpenSource& operator=(const OpenSource&) = delete;
@@ -41,6 +43,7 @@ class OpenSource {
   std::unique_ptr<DataSource> m_source;
   SourceEvents& m_events;
   TW_HWND m_window;
+  std::mutex& m_calls;
   Capabilities m_capabilities;
   PageFeed m_feed;
   ScanDialog m_dialog;

@@ -104,7 +104,7 @@ Reply SourceManager::openSource(TW_IDENTITY& identity) {
   std::unique_ptr<DataSource> source = entry->create();
   if (!source->open()) return failure(TWCC_OPERATIONERROR);
   identity = entry->identity;
-  m_source = std::make_unique<OpenSource>(identity, std::move(source), m_events, m_window);
+  m_source = std::make_unique<OpenSource>(identity, std::move(source), m_events, m_window, m_mutex);
   return {};
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -55,7 +57,17 @@ inline void writeSheet(const std::filesystem::path& file, int width, int dpi = 0
 
 class Program {
  public:
-  Program() {
+  // Talks to a manager of its own, or through `entry` to a loaded manager library.
+  explicit Program(DSMENTRYPROC entry = nullptr) {
+    if (entry != nullptr) {
+      m_entry = entry;
+    } else {
+      m_manager = std::make_unique<SourceManager>();
+      m_entry = [this](TW_IDENTITY* origin, TW_IDENTITY* dest, TW_UINT32 dg, TW_UINT16 dat,
+                       TW_UINT16 msg, TW_MEMREF data) {
+        return m_manager->entry(origin, dest, dg, dat, msg, data);
+      };
+    }
     m_window = platform::createMessageWindow([this](std::uint32_t message, std::uintptr_t, std::intptr_t) {
       {
         const std::lock_guard lock(m_mutex);
@@ -69,15 +81,14 @@ class Program {
   }
   ~Program() { platform::destroyMessageWindow(m_window); }
 
-  SourceManager& manager() { return m_manager; }
   TW_IDENTITY& source() { return m_source; }
   TW_HWND window() const { return m_window; }
 
   TW_UINT16 toManager(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
-    return m_manager.entry(&m_identity, nullptr, dg, dat, msg, data);
+    return m_entry(&m_identity, nullptr, dg, dat, msg, data);
   }
   TW_UINT16 toSource(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
-    return m_manager.entry(&m_identity, &m_source, dg, dat, msg, data);
+    return m_entry(&m_identity, &m_source, dg, dat, msg, data);
   }
   TW_UINT16 openManager() { return toManager(DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &m_window); }
   TW_UINT16 closeManager() { return toManager(DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &m_window); }
@@ -125,7 +136,9 @@ class Program {
   TW_UINT16 nextEvent();
 
  private:
-  SourceManager m_manager;
+  std::unique_ptr<SourceManager> m_manager;
+  std::function<TW_UINT16(TW_IDENTITY*, TW_IDENTITY*, TW_UINT32, TW_UINT16, TW_UINT16, TW_MEMREF)>
+      m_entry;
   TW_IDENTITY m_identity{};
   TW_IDENTITY m_source{};
   TW_HWND m_window = 0;
