@@ -1,6 +1,7 @@
 #include "omr/reader/ui/QtPrompts.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -29,8 +30,18 @@ QString qtFilter(const std::vector<FileFilter>& filters) {
 
 // Dialogs belong to the window the user is working in (the result panel, the settings panel…), so
 // that they open over it and give the keyboard back to it; the main window otherwise.
+QtPrompts::QtPrompts(QWidget* parent) : m_parent(parent) {
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &m_context, [this](QWindow* focused) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      // Plain windows only: not dialogs, nor the pop-ups (completers, menus) that come and go.
+      if (focused && window->windowHandle() == focused && window->windowType() == Qt::Window) m_lastWorkWindow = window;
+    }
+  });
+}
+
 QWidget* QtPrompts::dialogParent() const {
   if (QWidget* active = QApplication::activeWindow()) return active;
+  if (m_lastWorkWindow && m_lastWorkWindow->isVisible()) return m_lastWorkWindow;
   return m_parent;
 }
 

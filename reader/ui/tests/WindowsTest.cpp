@@ -2,6 +2,7 @@
 // panel shows the readings with their colours.
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 #include "omr/reader/LocalEngine.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/ui/MainForm.h"
+#include "omr/reader/ui/QtPrompts.h"
 #include "omr/reader/ui/QtTranslations.h"
 #include "omr/reader/ui/frmDetail.h"
 #include "omr/reader/ui/frmSettings.h"
@@ -252,6 +254,29 @@ class WindowsTest : public QObject {
     activate(settingsPanel);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(settingsPanel->isHidden());
+  }
+
+  // A question asked just after a dialog closed, before the window manager has activated the
+  // window below again, still opens over the window the user was working in.
+  void aQuestionAfterADialogOpensOverTheWindowWorkedIn() {
+    QWidget mainWindow;
+    omr::reader::ui::QtPrompts prompts(&mainWindow);
+    mainWindow.show();
+    QWidget working;
+    auto* box = new QLineEdit(&working);
+    working.show();
+    activate(&working);
+    box->setFocus();
+    {
+      QDialog chooser(&working);
+      chooser.show();
+      activate(&chooser);
+    }
+    QApplication::setActiveWindow(nullptr);
+    QWidget* asker = nullptr;
+    answerTheNextQuestion([&](QMessageBox* question) { asker = question->parentWidget(); });
+    prompts.warn("ファイルが見つかりません。");
+    QCOMPARE(asker, &working);
   }
 
   // An unreadable scan says why, in the question, on the name's status line and in the final

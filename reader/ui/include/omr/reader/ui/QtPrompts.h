@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "omr/reader/UserPrompts.h"
@@ -12,7 +14,7 @@ namespace omr::reader::ui {
 
 class QtPrompts final : public UserPrompts {
  public:
-  explicit QtPrompts(QWidget* parent) : m_parent(parent) {}
+  explicit QtPrompts(QWidget* parent);
 
   void setStatusSink(StatusLine line, std::function<void(const QString&)> sink);
 
@@ -33,6 +35,10 @@ class QtPrompts final : public UserPrompts {
   QWidget* dialogParent() const;
 
   QWidget* m_parent;
+  // The window the user last worked in (never a dialog or pop-up): it still owns the next
+  // question in the moment after a dialog closed, before the window manager activates it again.
+  QPointer<QWidget> m_lastWorkWindow;
+  QObject m_context;  // ends the tracking of m_lastWorkWindow with this object
   std::function<void(const QString&)> m_mainStatus;
   std::function<void(const QString&)> m_panelStatus;
 };
