@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ResultText.h"
-#include "omr/imaging/JfifDensity.h"
+#include "omr/imaging/ScanDensity.h"
 
 namespace omr::engine {
 namespace {
@@ -26,7 +26,7 @@ std::int32_t truncToInt32(double value) {
 }
 
 void replyDpi(const OptionRequest& request, OptionReply& reply, bool horizontal) {
-  const auto density = imaging::readJfifDensity(std::filesystem::path(request.valueText));
+  const auto density = imaging::readScanDensity(std::filesystem::path(request.valueText));
   reply.retValue = density.found ? (horizontal ? density.x : density.y) : -1;
   reply.ret = density.found ? 1 : 0;
 }

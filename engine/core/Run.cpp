@@ -10,7 +10,7 @@
 #include "MarkSearch.h"
 #include "omr/imaging/Decode.h"
 #include "omr/imaging/Encode.h"
-#include "omr/imaging/JfifDensity.h"
+#include "omr/imaging/ScanDensity.h"
 #include "omr/imaging/Transform.h"
 
 namespace omr::engine {
@@ -135,7 +135,8 @@ int runSheet(EngineState& state, const std::string& imageFile, int& rotatedFlag)
   state.imageWidth = image.width();
   state.imageHeight = image.height();
 
-  const imaging::JfifDensity density = imaging::readJfifDensity(std::filesystem::path(imageFile));
+  // JFIF as ever; a PNG or TIFF scan counts with the resolution it declares.
+  const imaging::JfifDensity density = imaging::readScanDensity(std::filesystem::path(imageFile));
   const bool highResolution = density.x >= kHighResolutionDpi && density.y >= kHighResolutionDpi;
 
   applyExchangeRule(state.layout);

@@ -1,5 +1,7 @@
 #include "omr/imaging/PngDensity.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -38,7 +40,52 @@ JfifDensity physDensity(std::span<const std::uint8_t> data) {
   return {true, dotsPerInch(bigEndian32(data, 0)), dotsPerInch(bigEndian32(data, 4))};
 }
 
+void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::uint32_t pixelsPerMetre(int dotsPerInch) {
+  return static_cast<std::uint32_t>((std::int64_t{dotsPerInch} * kTenthsOfMillimetrePerMetre +
+                                     kTenthsOfMillimetrePerInch / 2) /
+                                    kTenthsOfMillimetrePerInch);
+}
+
+void appendPhysChunk(std::vector<std::uint8_t>& out, int dotsPerInchX, int dotsPerInchY) {
+  appendBigEndian32(out, kPhysBytes);
+  const std::size_t typeStart = out.size();
+  for (const char c : std::string_view("pHYs")) out.push_back(static_cast<std::uint8_t>(c));
+  appendBigEndian32(out, pixelsPerMetre(dotsPerInchX));
+  appendBigEndian32(out, pixelsPerMetre(dotsPerInchY));
+  out.push_back(kUnitMetre);
+  appendBigEndian32(out, static_cast<std::uint32_t>(crc32(0, out.data() + typeStart, 4 + kPhysBytes)));
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> withPngDensity(std::span<const std::uint8_t> bytes, int dotsPerInchX,
+                                         int dotsPerInchY) {
+  constexpr std::size_t kIhdrEnd = 8 + kChunkHeaderBytes + 13 + kChunkCrcBytes;
+  if (bytes.size() < kIhdrEnd || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()) ||
+      std::string_view(reinterpret_cast<const char*>(bytes.data() + 12), 4) != "IHDR") {
+    return {};
+  }
+  std::vector<std::uint8_t> out(bytes.begin(), bytes.begin() + kIhdrEnd);
+  out.reserve(bytes.size() + kChunkHeaderBytes + kPhysBytes + kChunkCrcBytes);
+  appendPhysChunk(out, dotsPerInchX, dotsPerInchY);
+  std::size_t offset = kIhdrEnd;
+  while (bytes.size() - offset >= kChunkHeaderBytes + kChunkCrcBytes) {
+    const std::uint32_t length = bigEndian32(bytes, offset);
+    if (length > bytes.size() - offset - kChunkHeaderBytes - kChunkCrcBytes) break;
+    const std::size_t end = offset + kChunkHeaderBytes + length + kChunkCrcBytes;
+    if (std::string_view(reinterpret_cast<const char*>(bytes.data() + offset + 4), 4) != "pHYs") {
+      out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    offset = end;
+  }
+  // Whatever does not parse as chunks is kept as it was: the decoder judges it, not this copy.
+  out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
+  return out;
+}
 
 JfifDensity readPngDensity(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kSignature.size() ||

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestImages.h"
+#include "omr/imaging/Decode.h"
 #include "omr/imaging/Encode.h"
 #include "omr/imaging/PngDensity.h"
 
@@ -64,6 +65,32 @@ TEST(PngDensity, FileContentDecidesNotTheName) {
   EXPECT_EQ(readPngDensity(dir / "scan.jpg").x, 400);
   EXPECT_FALSE(readPngDensity(dir / "missing.png").found);
   EXPECT_FALSE(readPngDensity(dir.path()).found);
+}
+
+}  // namespace
+}  // namespace omr::imaging
+
+namespace omr::imaging {
+namespace {
+
+TEST(PngDensity, AddedDensityReplacesTheOldOneAndKeepsThePixels) {
+  const RgbImage image = test::gradientImage(6, 4);
+  for (const int oldDpi : {0, 72}) {
+    const Bytes original = *encodePng(image.view(), oldDpi, oldDpi);
+    const Bytes stamped = withPngDensity(original, 300, 200);
+    const JfifDensity density = readPngDensity(stamped);
+    EXPECT_TRUE(density.found);
+    EXPECT_EQ(density.x, 300);
+    EXPECT_EQ(density.y, 200);
+    const std::size_t first = physAt(stamped);
+    EXPECT_EQ(physAt(Bytes(stamped.begin() + static_cast<std::ptrdiff_t>(first) + 4, stamped.end())),
+              stamped.size() - first - 4)
+        << "one pHYs chunk, from " << oldDpi;
+    auto decoded = decodePng(stamped);  // a wrong checksum or chunk order fails here
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ(test::maxDifference(*decoded, image), 0);
+  }
+  EXPECT_TRUE(withPngDensity(Bytes{'B', 'M'}, 300, 300).empty());
 }
 
 }  // namespace

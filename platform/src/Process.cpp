@@ -144,10 +144,14 @@ class SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
   // Returns 0 or an errno value.
-  int configure(const fs::path& workingDirectory) {
+  int configure(const fs::path& workingDirectory, const fs::path& standardOutput) {
     // Tools must never wait for keyboard input that nobody will give.
     int error =
         posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0 && !standardOutput.empty()) {
+      error = posix_spawn_file_actions_addopen(&m_actions, STDOUT_FILENO, standardOutput.c_str(),
+                                               O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     if (error == 0 && !workingDirectory.empty()) {
       error = posix_spawn_file_actions_addchdir_np(&m_actions, workingDirectory.c_str());
     }
@@ -280,7 +284,7 @@ Result<Process> Process::start(const std::vector<std::string>& arguments,
   if (!environment) return environment.error();
 
   SpawnSetup setup;
-  if (const int error = setup.configure(options.workingDirectory); error != 0) {
+  if (const int error = setup.configure(options.workingDirectory, options.standardOutput); error != 0) {
     return Error{startFailure(arguments.front(), std::generic_category().message(error))};
   }
   std::vector<std::string> argumentCopy = arguments;

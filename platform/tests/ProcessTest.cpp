@@ -250,7 +250,7 @@ TEST(ProcessStart, ReportsWhatCannotBeStarted) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.commandLine);
     auto process = Process::start(c.commandLine,
-                                  {.extraEnvironment = {}, .workingDirectory = c.workingDirectory});
+                                  {.extraEnvironment = {}, .workingDirectory = c.workingDirectory, .standardOutput = {}});
     ASSERT_FALSE(process.ok());
     EXPECT_NE(process.error().message.find(c.expectedInMessage), std::string::npos)
         << process.error().message;
@@ -281,7 +281,8 @@ TEST_F(ProcessFiles, ExtraEnvironmentAndWorkingDirectoryApplyToTheChildOnly) {
   ::setenv(kProbeVariable, "ours", 1);
   const StartOptions options{
       .extraEnvironment = {{kProbeVariable, "theirs; $x 日本"}, {"OMR_PROCESS_TEST_ADDED", ""}},
-      .workingDirectory = m_dir};
+      .workingDirectory = m_dir,
+      .standardOutput = {}};
   const StdinFromPipe pipeOnStdin;
   const Report report = runReporter(Process::start(reporterCommand({}), options));
 
@@ -294,6 +295,21 @@ TEST_F(ProcessFiles, ExtraEnvironmentAndWorkingDirectoryApplyToTheChildOnly) {
   ::unsetenv(kProbeVariable);
 }
 
+// A tool's listing is read from a file: the output replaces what the file held.
+TEST_F(ProcessFiles, StandardOutputGoesToTheNamedFile) {
+  const std::filesystem::path listing = m_dir / "listing.txt";
+  for (const char* text : {"a longer first text", "second"}) {
+    auto process = Process::start(std::vector<std::string>{"/bin/echo", text},
+                                  {.extraEnvironment = {}, .workingDirectory = {}, .standardOutput = listing});
+    ASSERT_TRUE(process.ok());
+    ASSERT_TRUE(process->wait(std::chrono::seconds(30)));
+    std::ifstream in(listing);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, text);
+  }
+}
+
 TEST_F(ProcessFiles, RelativeProgramPathIsFoundFromOurDirectory) {
   fs::path program = fs::relative(testBinary());
   if (!program.has_parent_path()) program = fs::path(".") / program;
@@ -301,7 +317,7 @@ TEST_F(ProcessFiles, RelativeProgramPathIsFoundFromOurDirectory) {
   command.front() = program.string();
 
   const Report report =
-      runReporter(Process::start(command, {.extraEnvironment = {}, .workingDirectory = m_dir}));
+      runReporter(Process::start(command, {.extraEnvironment = {}, .workingDirectory = m_dir, .standardOutput = {}}));
   EXPECT_EQ(report.arguments, std::vector<std::string>{"ok"});
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "omr/imaging/JfifDensity.h"
 
@@ -17,5 +18,11 @@ JfifDensity readPngDensity(std::span<const std::uint8_t> bytes);
 
 // Reads the head of a regular file only; anything else has no density.
 JfifDensity readPngDensity(const std::filesystem::path& path);
+
+// The same PNG with a pHYs chunk declaring dotsPerInchX x dotsPerInchY (in pixels per metre)
+// right after IHDR, any earlier pHYs left out; the image data is copied untouched, so this costs
+// no decoding. Empty when the bytes are not a PNG that starts with its IHDR chunk.
+std::vector<std::uint8_t> withPngDensity(std::span<const std::uint8_t> bytes, int dotsPerInchX,
+                                         int dotsPerInchY);
 
 }  // namespace omr::imaging

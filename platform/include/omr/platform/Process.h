@@ -31,6 +31,7 @@ std::string joinCommandLine(const std::vector<std::string>& arguments);
 struct StartOptions {
   std::vector<std::pair<std::string, std::string>> extraEnvironment;  // added or replaced
   std::filesystem::path workingDirectory;                             // empty = inherit
+  std::filesystem::path standardOutput;  // empty = inherit; else written to this file (truncated)
 };
 
 class Process {
