@@ -94,9 +94,10 @@ int runRead(const ReadArguments& args) {
   const std::unique_ptr<ImageSource> images = imageSourceFor(args, engine);
   MainWindowState window;
   window.chkDebug = args.debug;
+  window.pagesOutputBase = args.output.outBase;
   RunWideState run;
-  const int total = static_cast<int>(files.size());
-  BatchRunContext context{prompts, settings, tables, window, run, *images, {}, [&] { prompts.imageStarted(total); }};
+  // The count known once multi-page inputs have been split into their pages.
+  BatchRunContext context{prompts, settings, tables, window, run, *images, {}, [&] { prompts.imageStarted(run.inputFileCount); }};
   const RunOutcome outcome = convert_start(context, false);
   prompts.finishProgress();
   if (outcome == RunOutcome::NotStarted) return kExitRefused;

@@ -28,6 +28,7 @@ struct Summary {
   std::vector<CellPlace> doubtful;
   std::vector<CellPlace> twoOrMoreMarks;
   std::vector<CellPlace> distorted;  // question left empty: the whole sheet
+  std::vector<int> blank;            // sheets read without a single mark
 };
 
 // The colours the table paints on cells that need a look.
@@ -60,6 +61,7 @@ Summary summarise(const ResultTables& tables) {
       ++summary.unreadable;
       continue;
     }
+    if (isBlankSheet(tables, row)) summary.blank.push_back(row - kFirstSheetRow + 1);
     summariseRow(tables, row, summary);
   }
   return summary;
@@ -91,6 +93,11 @@ std::string readSummary(const ResultTables& tables) {
   for (const CellPlace& sheet : s.distorted) {
     text += "sheet " + std::to_string(sheet.sheet) + " (" + tables.grid.text(kFirstSheetRow + sheet.sheet - 1, 0) +
             "): scaled or distorted print, read with the three-mark mapping\n";
+  }
+  for (const int sheet : s.blank) {
+    text += "sheet " + std::to_string(sheet) + " (" + tables.grid.text(kFirstSheetRow + sheet - 1, 0) +
+            "): no single-answer question marked: the other side, an upside-down scan of a sheet whose marks look "
+            "the same both ways up, or the wrong layout\n";
   }
   return text;
 }

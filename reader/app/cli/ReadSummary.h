@@ -10,7 +10,8 @@ namespace omr::reader::cli {
 
 // The summary of a freshly read and coloured table, one line per finding: the counts, then up
 // to 20 places (sheet/question) of the doubtful cells (light red, light cyan, grey) and of the
-// single-answer cells with two or more marks, and every sheet read as a scaled or distorted print.
+// single-answer cells with two or more marks, every sheet read as a scaled or distorted print, and
+// every sheet that read entirely blank.
 std::string readSummary(const ResultTables& tables);
 
 }  // namespace omr::reader::cli

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/ReadSummary.h"
+#include "omr/reader/ReadFindings.h"
 #include "omr/reader/SheetRows.h"
 #include "omr/reader/Thresholds.h"
 #include "testing/CommaLists.h"
@@ -14,6 +15,12 @@ namespace omr::reader {
 namespace {
 
 using testing::repeated;
+
+std::string blankSheet(const std::string& sheet) {
+  return "sheet " + sheet +
+         ": no single-answer question marked: the other side, an upside-down scan of a sheet whose marks look the "
+         "same both ways up, or the wrong layout\n";
+}
 
 // Sheet 1: question 2 has two marks, 3 no mark, 4 a faint mark; sheet 2 is a distorted print;
 // sheet 3 could not be read.
@@ -59,7 +66,25 @@ TEST(ReadSummary, ListsTwentyPlacesAndCountsTheRest) {
   EXPECT_EQ(cli::readSummary(tables),
             "1 sheets read, 0 unreadable, 25 doubtful cells (25 without a clear mark, 0 faint, 0 with several marks)\n"
             "  doubtful cells (sheet/question):" +
-                places + " and 5 more\n0 single-answer cells with two or more marks\n");
+                places + " and 5 more\n0 single-answer cells with two or more marks\n" + blankSheet("1 (a.jpg)"));
+}
+
+// Not a mark on the sheet: named, unless it was read turned, or has multi-answer questions only.
+TEST(ReadSummary, NamesSheetsThatReadEntirelyBlank) {
+  ResultTables tables;
+  testing::ScriptedPrompts prompts;
+  initMarks(tables, prompts, {});
+  placeSheetResult(tables, Settings{}, 1, {"up.jpg", "-1,-1", "0.0,0.0", "0,0", 0, 1, "0,0"});
+  placeSheetResult(tables, Settings{}, 2, {"turned.jpg", "-1,-1", "0.0,0.0", "0,0", 1, 1, "0,0"});
+  placeSheetResult(tables, Settings{}, 3, {"one.jpg", "-1,2", "0.0,5.0", "0,1", 0, 1, "0,0"});
+  placeErrorRow(tables, 4, "gone.jpg");
+  ASSERT_TRUE(finishFilling(tables, Settings{}, prompts));
+  const std::string summary = cli::readSummary(tables);
+  EXPECT_NE(summary.find(blankSheet("1 (up.jpg)")), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("turned.jpg"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("one.jpg"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("gone.jpg"), std::string::npos) << summary;
+  EXPECT_EQ(countReadFindings(tables).blankSheets, 1);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <exception>
 
 #include "omr/layout/ReadLimits.h"
+#include "omr/platform/DataFolder.h"
 #include "omr/platform/Profile.h"
 #include "omr/reader/IndexPages.h"
 #include "omr/reader/InputList.h"
+#include "omr/reader/PageSplitting.h"
 #include "omr/reader/PathNames.h"
 #include "omr/reader/ReadFindings.h"
 #include "omr/reader/ResultColumns.h"
@@ -23,6 +25,7 @@ constexpr int kFallbackDpi = 300;
 constexpr const char* kCutOutFolderTitle =
     "デジタル採点画像(切り出し画像)を出力するフォルダを選択してください。";
 constexpr const char* kStopped = "処理中断";
+constexpr const char* kPagesNotSplit = "複数ページのファイルをページに分けられませんでした：";
 
 std::vector<std::string> splitAt(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -36,7 +39,7 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
   }
 }
 
-// "（読取不可 1件、複数ﾏｰｸ 8件）" after the count of a run, naming only what was found.
+// "（読取不可 1件、全問無記入 2件、複数ﾏｰｸ 8件）" after the count of a run, naming only what was found.
 std::string findingsText(const ReadFindings& findings) {
   std::string text;
   const auto add = [&text](std::string_view label, int count) {
@@ -44,6 +47,7 @@ std::string findingsText(const ReadFindings& findings) {
     text += (text.empty() ? "" : "、") + std::string(label) + " " + std::to_string(count) + "件";
   };
   add("読取不可", findings.unreadable);
+  add("全問無記入", findings.blankSheets);
   add("複数ﾏｰｸ", findings.twoOrMoreMarks);
   return text.empty() ? text : "（" + text + "）";
 }
@@ -92,10 +96,9 @@ class Run {
       m_c.prompts.setStatus(StatusLine::Main, "準備中..." + std::to_string(index));
       m_c.prompts.processPendingEvents();
     });
-    m_c.run.inputFiles = m_files;
-    m_c.run.outputStems = outputStemsOf(m_files);
-    m_c.run.inputFileCount = static_cast<int>(m_files.size());
+    listInputs();
     if (const auto problem = checkInputFiles(m_files)) return refuse(problem->message);
+    if (!splitMultiPageInputs()) return false;
     if (const auto problem = checkFileNames(m_files)) return refuse(problem->message);
     m_c.run.twoSided = !trimmed(s.text(kIniFile2)).empty();
     if (const auto problem = checkTwoSidedCount(m_c.run.twoSided, m_files.size())) {
@@ -104,6 +107,26 @@ class Run {
     if (const auto problem = checkBackLayoutFile(m_c.run.twoSided, s.text(kIniFile2))) {
       return refuse(problem->message);
     }
+    return true;
+  }
+
+  void listInputs() {
+    m_c.run.inputFiles = m_files;
+    m_c.run.outputStems = outputStemsOf(m_files);
+    m_c.run.inputFileCount = static_cast<int>(m_files.size());
+  }
+
+  // PDFs and multi-page TIFFs give way to their pages, read in page order like listed files.
+  bool splitMultiPageInputs() {
+    const ImageToolCommands tools(platform::programDataFolder());
+    auto pages = expandMultiPageInputs(m_files, m_c.window.pagesOutputBase, tools, [this](const std::string& file) {
+      m_c.prompts.setStatus(StatusLine::Main, "処理中..." + file);
+      m_c.prompts.processPendingEvents();
+    });
+    if (!pages) return refuse(kPagesNotSplit + pages.error().message);
+    if (*pages == m_files) return true;
+    m_files = std::move(*pages);
+    listInputs();
     return true;
   }
 

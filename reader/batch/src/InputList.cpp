@@ -52,13 +52,6 @@ std::optional<InputCheck> checkLayout(std::string_view layoutFile) {
   return InputCheck{std::move(*problem)};
 }
 
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string trimmed(std::string_view text) {
@@ -98,9 +91,6 @@ std::optional<InputCheck> checkInputFiles(const std::vector<std::string>& files)
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return InputCheck{"フォルダ名は指定できません：" + file};
     if (!std::filesystem::exists(file, error)) return InputCheck{"入力ファイルが存在しません：" + file};
-    if (lower(extensionName(file)) == "pdf") {
-      return InputCheck{"PDFファイルは「PDF→JPG」ボタンを押してJPEG画像に変換してから入力してください： " + file};
-    }
   }
   return std::nullopt;
 }

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "FakeEngine.h"
+#include "omr/imaging/Decode.h"
+#include "omr/imaging/ScanDensity.h"
+#include "omr/imaging/TiffEncode.h"
 #include "omr/platform/CodePage.h"
 #include "omr/testing/TempDir.h"
 #include "omr/reader/InputList.h"
@@ -66,6 +69,57 @@ class BatchRunTest : public ::testing::Test {
   std::function<void()> pause;
 };
 
+// A PDF is split into its pages before the run; one that is no PDF at all stops the run, named.
+TEST_F(BatchRunTest, APdfThatCannotBeSplitStopsTheRun) {
+  settings.setText(setting::kTxtSource, file("scan.PDF"));
+  EXPECT_EQ(runOnce(), RunOutcome::NotStarted);
+  ASSERT_EQ(prompts.messageTexts().size(), 1u);
+  EXPECT_TRUE(prompts.messageTexts()[0].starts_with("複数ページのファイルをページに分けられませんでした：" + path("scan.PDF")))
+      << prompts.messageTexts()[0];
+  EXPECT_TRUE(engine.calls.empty());
+}
+
+// The pages of a multi-page TIFF are read in page order as if listed one by one, front and back
+// in turn in a two-sided run; the page files stay beside it with the page's resolution.
+TEST_F(BatchRunTest, AMultiPageTiffIsReadPageByPage) {
+  std::vector<imaging::RgbImage> pages;
+  for (int i = 0; i < 4; ++i) pages.emplace_back(40 + i, 30, static_cast<std::uint8_t>(i % 2 ? 0 : 255));
+  std::vector<imaging::RgbView> views;
+  for (const auto& page : pages) views.push_back(page.view());
+  const fs::path folder = m_dir / "class-pages";
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 4; ++i) {
+    expected.push_back((folder / ("class-p00" + std::to_string(i) + ".png")).string());
+    FakeImage page;
+    page.result = std::to_string(i) + ",1";
+    engine.images[expected.back()] = page;
+  }
+  images({{"first.jpg", {}}, {"class.tif", {}}});
+  engine.images.erase(path("class.tif"));
+  settings.setText(setting::kTxtSource, path("first.jpg") + "\r\n" + path("class.tif") + "\r\n" + path("first.jpg"));
+  settings.setText(setting::kIniFile2, layout);
+  // Written over the stand-in file images() made.
+  ASSERT_TRUE(imaging::writeTiffPages(m_dir / "class.tif", views, imaging::TiffCoding::BilevelG4, 300));
+
+  ASSERT_EQ(runOnce(), RunOutcome::Completed) << (prompts.messageTexts().empty() ? "" : prompts.messageTexts()[0]);
+  std::vector<std::string> listed = expected;
+  listed.insert(listed.begin(), path("first.jpg"));
+  listed.push_back(path("first.jpg"));
+  EXPECT_EQ(run.inputFiles, listed);
+  EXPECT_EQ(run.inputFileCount, 6);
+  // Sheet 2 is pages 2 (front) and 3 (back); sheet 1 is first.jpg and page 1.
+  EXPECT_EQ(tables.grid.text(kFirstSheetRow, 0), "first.jpg");
+  EXPECT_EQ(tables.grid.text(kFirstSheetRow + 1, 0), "class-p002.png");
+  EXPECT_EQ(tables.grid.text(kFirstSheetRow + 1, 3), "3");
+  for (int i = 0; i < 4; ++i) {
+    const auto page = imaging::decodeImageFile(expected[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width(), 40 + i);
+    EXPECT_EQ(page->pixel(0, 0)[0], i % 2 ? 0 : 255);
+    EXPECT_EQ(imaging::readScanDensity(expected[static_cast<std::size_t>(i)]).x, 300);
+  }
+}
+
 TEST_F(BatchRunTest, InputProblemsStopBeforeAnythingIsRead) {
   struct Case {
     std::function<void(BatchRunTest&)> arrange;
@@ -80,8 +134,6 @@ TEST_F(BatchRunTest, InputProblemsStopBeforeAnythingIsRead) {
        "フォルダ名は指定できません：" + m_dir.string()},
       {[](BatchRunTest& t) { t.settings.setText(setting::kTxtSource, t.path("gone.jpg")); },
        "入力ファイルが存在しません：" + path("gone.jpg")},
-      {[](BatchRunTest& t) { t.settings.setText(setting::kTxtSource, t.file("scan.PDF")); },
-       "PDFファイルは「PDF→JPG」ボタンを押してJPEG画像に変換してから入力してください： " + path("scan.PDF")},
       {[](BatchRunTest& t) {
          t.settings.setText(setting::kIniFile2, t.layout);
          t.settings.setText(setting::kTxtSource, t.path("a.jpg"));
@@ -293,6 +345,17 @@ TEST_F(BatchRunTest, AnUnreadableScanSaysWhyAndIsCounted) {
   EXPECT_EQ(tables.readErrorReasons, (std::map<int, std::string>{{5, "画像ファイルを読み込めませんでした。"},
                                                                  {6, "基準点ﾏｰｸの読取りに失敗しました。"}}));
   EXPECT_EQ(prompts.mainStatus.back(), "処理完了: 4件（読取不可 2件、複数ﾏｰｸ 2件）");
+
+  // Sheets without a single mark, unless read turned.
+  FakeImage blank;
+  blank.result = "-1,-1";
+  blank.reliability = "0.0,0.0";
+  blank.markedCounts = "0,0";
+  FakeImage turned = blank;
+  turned.rotated = 1;
+  images({{"a.jpg", {}}, {"blank1.jpg", blank}, {"blank2.jpg", blank}, {"turned.jpg", turned}});
+  ASSERT_EQ(runOnce(), RunOutcome::Completed);
+  EXPECT_EQ(prompts.mainStatus.back(), "処理完了: 4件（全問無記入 2件）");
 
   images({{"a.jpg", {}}});
   ASSERT_EQ(runOnce(), RunOutcome::Completed);

@@ -24,6 +24,9 @@ struct MainWindowState {
   std::string lblDPI;
   bool resultPanelVisible = false;
   std::string openCsvFile;  // the reading file last chosen to be opened (reuse mode)
+  // The page files of PDFs and multi-page TIFFs go to "<this>-pages"; empty (the window has no
+  // output yet): beside each such file, in a folder named after it.
+  std::string pagesOutputBase;
   int gridCursorRow = 0;
   int gridCursorCol = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What a run found that a teacher should know before trusting the table: sheets whose image
-// could not be read (and why), and single-answer cells with two or more choices marked.
+// could not be read (and why), sheets that read entirely blank, and single-answer cells with two
+// or more choices marked.
 
 #include <string>
 #include <string_view>
@@ -21,8 +22,15 @@ std::string readErrorReason(int status);
 // was read as one of them.
 bool hasTwoOrMoreMarks(const ResultTables& tables, int row, int col);
 
+// A sheet read without a single mark in any single-answer question, and not turned, is almost
+// always a scan of the wrong side, an upside-down scan of a sheet whose registration marks look
+// the same both ways up (four corner discs), or read with the wrong layout. A sheet without
+// single-answer questions is never blank.
+bool isBlankSheet(const ResultTables& tables, int row);
+
 struct ReadFindings {
   int unreadable = 0;
+  int blankSheets = 0;
   int twoOrMoreMarks = 0;
 };
 

@@ -1,0 +1,112 @@
+#include "omr/reader/PageSplitting.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "PdfPages.h"
+#include "omr/imaging/Decode.h"
+#include "omr/imaging/Encode.h"
+#include "omr/imaging/Tiff.h"
+#include "omr/reader/PathNames.h"
+
+namespace omr::reader {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPdfSignature = "%PDF-";
+constexpr std::size_t kSignatureBytes = 8;
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::vector<std::uint8_t> readHead(const std::string& file, std::size_t count) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> head(count);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(count));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return head;
+}
+
+std::vector<std::uint8_t> readWhole(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool isPdf(const std::string& file) {
+  if (lowerAscii(extensionName(file)) == "pdf") return true;
+  const std::vector<std::uint8_t> head = readHead(file, kPdfSignature.size());
+  return std::string_view(reinterpret_cast<const char*>(head.data()), head.size()) == kPdfSignature;
+}
+
+bool isTiff(const std::string& file) { return imaging::detectImageFormat(readHead(file, kSignatureBytes)) == imaging::ImageFormat::Tiff; }
+
+std::string threeDigits(int number) {
+  std::string digits = std::to_string(number);
+  return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+}
+
+platform::Result<std::vector<std::string>> splitTiff(const std::string& file, const fs::path& pagesFolder) {
+  const std::vector<std::uint8_t> bytes = readWhole(file);
+  const auto count = imaging::countTiffPages(bytes);
+  if (!count) return count.error();
+  std::vector<std::string> pages;
+  for (int page = 0; page < *count; ++page) {
+    auto decoded = imaging::decodeTiffPage(bytes, page);
+    if (!decoded) return platform::Error{"page " + std::to_string(page + 1) + ": " + decoded.error().message};
+    const fs::path pageFile = pagesFolder / (baseName(file) + "-p" + threeDigits(page + 1) + ".png");
+    const auto& density = decoded->density;
+    if (auto written = imaging::writePng(pageFile, decoded->image.view(), density.x, density.y); !written) {
+      return written.error();
+    }
+    pages.push_back(pageFile.string());
+  }
+  return pages;
+}
+
+}  // namespace
+
+bool isMultiPageInput(const std::string& file) {
+  if (isPdf(file)) return true;
+  if (!isTiff(file)) return false;
+  const auto pages = imaging::countTiffPages(readWhole(file));
+  return pages && *pages > 1;
+}
+
+fs::path pagesFolderFor(const std::string& file, const std::string& outputBase) {
+  if (!outputBase.empty()) return outputBase + "-pages";
+  return fs::path(parentFolderName(file)) / (baseName(file) + "-pages");
+}
+
+platform::Result<std::vector<std::string>> splitIntoPages(const std::string& file, const fs::path& pagesFolder,
+                                                          const ImageToolCommands& tools) {
+  std::error_code error;
+  fs::create_directories(pagesFolder, error);
+  if (error) return platform::Error{"cannot create " + pagesFolder.string() + ": " + error.message()};
+  if (isPdf(file)) return detail::splitPdf(file, pagesFolder, baseName(file), tools);
+  return splitTiff(file, pagesFolder);
+}
+
+platform::Result<std::vector<std::string>> expandMultiPageInputs(const std::vector<std::string>& files,
+                                                                 const std::string& outputBase,
+                                                                 const ImageToolCommands& tools,
+                                                                 const std::function<void(const std::string&)>& announce) {
+  std::vector<std::string> expanded;
+  for (const std::string& file : files) {
+    if (!isMultiPageInput(file)) {
+      expanded.push_back(file);
+      continue;
+    }
+    if (announce) announce(file);
+    auto pages = splitIntoPages(file, pagesFolderFor(file, outputBase), tools);
+    if (!pages) return platform::Error{file + "\r\n" + pages.error().message};
+    expanded.insert(expanded.end(), pages->begin(), pages->end());
+  }
+  return expanded;
+}
+
+}  // namespace omr::reader
