@@ -1,7 +1,9 @@
 #pragma once
 // Reads a batch of pages from a data source on a worker thread, ahead of the transfers, and
 // hands them over in order. The transfer side waits only when the page it asks for, or the
-// knowledge whether another one follows, is not there yet.
+// knowledge whether another one follows, is not there yet. The worker keeps at most a few pages
+// ahead (a colour page at 300 dpi is 26 MB), so a slow program pauses the feeder instead of
+// filling the memory.
 
 #include <condition_variable>
 #include <deque>
@@ -40,7 +42,8 @@ class PageFeed {
 
  private:
   void run(ScanSettings settings, Announce announce);
-  void push(PageOutcome outcome);
+  // False when the feed was stopped while waiting for room.
+  bool push(PageOutcome outcome);
 
   DataSource& m_source;
   std::thread m_worker;
@@ -48,6 +51,7 @@ class PageFeed {
   std::condition_variable m_changed;
   std::deque<PageOutcome> m_pages;
   bool m_finished = true;
+  bool m_stopping = false;
 };
 
 }  // namespace omr::twain

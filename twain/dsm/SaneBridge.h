@@ -35,7 +35,7 @@ class SaneBridge : public DataSource {
   std::string m_feederSource;                 // empty: the device has no feeder
   std::string m_flatbedSource;
   int m_pagesLeft = 0;  // -1: until the feeder is empty
-  bool m_scanning = false;
+  std::atomic<bool> m_scanning{false};
   std::atomic<bool> m_cancelled{false};
 };
 

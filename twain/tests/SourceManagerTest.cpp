@@ -149,8 +149,29 @@ TEST_F(SourceManagerTest, PageCarriesTheResolutionItsFileDeclares) {
   twHandleFree(dib);
 }
 
-TEST_F(SourceManagerTest, DisablingWhileScanningDropsTheRestAndReturnsToState4) {
-  for (const char* name : {"1.png", "2.png", "3.png"}) writeSheet(feeder() / name, 4);
+TEST_F(SourceManagerTest, ResetDropsThePendingPagesAndAllowsClosingDown) {
+  // More sheets than are read ahead, so the reader may be waiting for room when it is stopped.
+  for (const char* name : {"1.png", "2.png", "3.png", "4.png", "5.png"}) {
+    writeSheet(feeder() / name, 4);
+  }
+  openDefaultSource(true);
+  ASSERT_EQ(m_program.enable(), TWRC_SUCCESS);
+  ASSERT_EQ(m_program.nextEvent(), MSG_XFERREADY);
+  // State 6: the source cannot be disabled before its pending pages are given up.
+  EXPECT_EQ(m_program.disable(), TWRC_FAILURE);
+  EXPECT_EQ(m_program.sourceCondition(), TWCC_SEQERROR);
+  TW_PENDINGXFERS pending{};
+  ASSERT_EQ(m_program.toSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
+  EXPECT_EQ(pending.Count, 0);
+  EXPECT_EQ(m_program.disable(), TWRC_SUCCESS);
+  EXPECT_EQ(m_program.closeSource(), TWRC_SUCCESS);
+  EXPECT_EQ(m_program.closeManager(), TWRC_SUCCESS);
+}
+
+TEST_F(SourceManagerTest, DisablingBeforeTheProgramHeardOfThePagesStopsTheReader) {
+  for (const char* name : {"1.png", "2.png", "3.png", "4.png", "5.png"}) {
+    writeSheet(feeder() / name, 4);
+  }
   openDefaultSource(true);
   ASSERT_EQ(m_program.enable(), TWRC_SUCCESS);
   EXPECT_EQ(m_program.disable(), TWRC_SUCCESS);
