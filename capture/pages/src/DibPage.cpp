@@ -38,6 +38,20 @@ std::uint32_t colourTableBytes(std::span<const std::uint8_t> infoHeader) {
   return colours * kPaletteEntryBytes + (masks ? kMaskBytes : 0);
 }
 
+std::size_t packedDibSize(std::span<const std::uint8_t> infoHeader) {
+  if (infoHeader.size() < kInfoHeaderBytes) return 0;
+  const std::uint32_t width = u32At(infoHeader, 4);
+  const auto height = static_cast<std::int32_t>(u32At(infoHeader, 8));
+  const std::uint16_t bits = u16At(infoHeader, 14);
+  const std::uint64_t rowBytes = (std::uint64_t(width) * bits + 31) / 32 * 4;
+  const std::uint64_t rows = height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height);
+  std::uint64_t imageBytes = rowBytes * rows;
+  if (u32At(infoHeader, 16) != 0 && u32At(infoHeader, 16) != kBitFields) {
+    imageBytes = u32At(infoHeader, 20);  // run-length coded: only the header knows
+  }
+  return std::size_t(u32At(infoHeader, 0) + colourTableBytes(infoHeader) + imageBytes);
+}
+
 platform::Result<DibPage> decodeDib(std::span<const std::uint8_t> packedDib) {
   if (packedDib.size() < kInfoHeaderBytes || u32At(packedDib, 0) < kInfoHeaderBytes) {
     return platform::Error{"DIB: no bitmap info header"};

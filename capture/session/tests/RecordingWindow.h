@@ -42,8 +42,8 @@ class RecordingWindow : public SessionWindow {
     arrival.sessionClosed = session && !session->managerOpen() && !session->sourceOpen();
     if (dib != nullptr) {
       const auto* header = static_cast<const TW_BITMAPINFOHEADER*>(twHandleLock(dib));
-      const std::size_t bytes = header->biSize + colourBytes(header) + header->biSizeImage;
-      auto page = decodeDib({reinterpret_cast<const std::uint8_t*>(header), bytes});
+      const auto* start = reinterpret_cast<const std::uint8_t*>(header);
+      auto page = decodeDib({start, packedDibSize({start, sizeof *header})});
       if (page) arrival.page = std::move(*page);
       twHandleFree(dib);
     }
@@ -79,10 +79,6 @@ class RecordingWindow : public SessionWindow {
   std::vector<Arrival> arrivals;
 
  private:
-  static std::size_t colourBytes(const TW_BITMAPINFOHEADER* header) {
-    return colourTableBytes({reinterpret_cast<const std::uint8_t*>(header), header->biSize});
-  }
-
   TW_HWND m_handle = 0;
   std::mutex m_mutex;
   std::condition_variable m_arrived;

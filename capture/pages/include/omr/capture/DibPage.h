@@ -21,6 +21,10 @@ struct DibPage {
 // fields at 16 and 32 bits.
 std::uint32_t colourTableBytes(std::span<const std::uint8_t> infoHeader);
 
+// The whole packed bitmap's size in bytes from its info header (at least 40 bytes): header,
+// colour table and the rows padded to 4 bytes (or the header's image size when compressed).
+std::size_t packedDibSize(std::span<const std::uint8_t> infoHeader);
+
 platform::Result<DibPage> decodeDib(std::span<const std::uint8_t> packedDib);
 
 }  // namespace omr::capture
