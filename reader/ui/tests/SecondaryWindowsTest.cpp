@@ -25,6 +25,7 @@
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
 #include "testing/ScriptedPrompts.h"
+#include "ui/tests/WindowTestSupport.h"
 
 using omr::reader::ui::MainForm;
 using omr::reader::ui::frmDetail;
@@ -34,14 +35,15 @@ using omr::reader::ui::frmRename;
 namespace fs = std::filesystem;
 namespace setting = omr::reader::setting;
 
+using omr::reader::testing::activate;
+
 class SecondaryWindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
     m_dir = std::make_unique<omr::testing::TempDir>();
-    qputenv("OMR_REGISTRY_FILE", QByteArray::fromStdString((*m_dir / "registry").string()));
-    qputenv("HOME", QByteArray::fromStdString(m_dir->path().string()));
+    omr::reader::testing::useUserFoldersIn(*m_dir);
     // The desktop's opener is a stand-in that notes the file it was given.
     const fs::path bin = m_dir->path() / "bin";
     fs::create_directories(bin);
@@ -277,11 +279,6 @@ class SecondaryWindowsTest : public QObject {
     return sum / (a.width() * a.height());
   }
 
-  static void activate(QWidget* window) {
-    window->activateWindow();
-    QApplication::processEvents();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-  }
 
   std::unique_ptr<omr::testing::TempDir> m_dir;
 };

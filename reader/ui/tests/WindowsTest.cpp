@@ -28,8 +28,11 @@
 #include "omr/sheetgen/Generator.h"
 #include "omr/testing/TempDir.h"
 #include "testing/ScriptedPrompts.h"
+#include "ui/tests/WindowTestSupport.h"
 
 using omr::reader::ui::MainForm;
+
+using omr::reader::testing::activate;
 
 class WindowsTest : public QObject {
   Q_OBJECT
@@ -37,8 +40,7 @@ class WindowsTest : public QObject {
  private slots:
   void initTestCase() {
     m_dir = std::make_unique<omr::testing::TempDir>();
-    qputenv("OMR_REGISTRY_FILE", QByteArray::fromStdString((*m_dir / "registry").string()));
-    qputenv("HOME", QByteArray::fromStdString(m_dir->path().string()));
+    omr::reader::testing::useUserFoldersIn(*m_dir);
   }
 
   // The window keeps its width; its height is at least the stored minimum and what its widgets
@@ -364,11 +366,6 @@ class WindowsTest : public QObject {
     return frame.top() >= screen.top() && frame.bottom() <= screen.bottom() && frame.left() >= screen.left();
   }
 
-  static void activate(QWidget* window) {
-    window->activateWindow();
-    QApplication::processEvents();  // a transient window counts as active while its parent is
-    QVERIFY(QTest::qWaitForWindowActive(window));
-  }
 
   // Types `text` and Enter as key presses to whichever widget has the keyboard focus.
   static void typeToFocus(const QString& text) {
