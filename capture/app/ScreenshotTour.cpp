@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kTestDevice = "test:0";
 constexpr int kScanTimeoutMs = 60000;
 constexpr int kLongSide800 = 4;
+constexpr QSize kWindowSize(960, 720);
 
 // Runs the event loop until the scan has ended (or a minute has passed).
 void waitForScan(ui::CaptureWindow& window) {
@@ -40,6 +41,7 @@ int saveScreenshots(const QString& folder, const std::filesystem::path& sourceMa
   std::filesystem::create_directories(pages);
   window.chooseSource(kTestDevice);
   window.setShowSourceDialog(false);
+  window.resize(kWindowSize);
   window.show();
   window.startScan();
   waitForScan(window);

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,8 +176,9 @@ QWidget* CaptureWindow::buildFields() {
 }
 
 QWidget* CaptureWindow::buildRetouch() {
-  auto* group = new QGroupBox(QString::fromUtf8("ﾚﾀｯﾁ  (複数指定可)"));
+  auto* group = new QWidget;
   auto* layout = new QGridLayout(group);
+  layout->addWidget(caption("ﾚﾀｯﾁ  (複数指定可)"), 0, 0, 1, 3);
   m_effects = new QListWidget;
   for (const char* name : kEffectNames) {
     auto* item = new QListWidgetItem(QString::fromUtf8(name), m_effects);
@@ -194,10 +194,10 @@ QWidget* CaptureWindow::buildRetouch() {
     resetRetouch(settings);
     showSettings(settings);
   });
-  layout->addWidget(m_effects, 0, 0, 1, 3);
-  layout->addWidget(m_parameterSlider, 1, 0);
-  layout->addWidget(m_parameter, 1, 1);
-  layout->addWidget(resetButton, 1, 2);
+  layout->addWidget(m_effects, 1, 0, 1, 3);
+  layout->addWidget(m_parameterSlider, 2, 0);
+  layout->addWidget(m_parameter, 2, 1);
+  layout->addWidget(resetButton, 2, 2);
   return group;
 }
 
