@@ -34,19 +34,9 @@ class SaneBridgeTest : public ::testing::Test {
 
   // Enables without the dialog and takes every page: each page's header.
   std::vector<TW_BITMAPINFOHEADER> scan() {
-    std::vector<TW_BITMAPINFOHEADER> pages;
     EXPECT_EQ(m_program.enable(), TWRC_SUCCESS);
     EXPECT_EQ(m_program.nextEvent(), MSG_XFERREADY);
-    TW_PENDINGXFERS pending{1, 0};
-    while (pending.Count != 0) {
-      TW_HANDLE dib = nullptr;
-      if (m_program.toSource(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib) == TWRC_XFERDONE) {
-        pages.push_back(*static_cast<const TW_BITMAPINFOHEADER*>(twHandleLock(dib)));
-        twHandleFree(dib);
-      }
-      EXPECT_EQ(m_program.toSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending),
-                TWRC_SUCCESS);
-    }
+    std::vector<TW_BITMAPINFOHEADER> pages = m_program.transferAll();
     EXPECT_EQ(m_program.disable(), TWRC_SUCCESS);
     return pages;
   }

@@ -93,15 +93,7 @@ TEST_F(ScannerDialogTest, ScanInTheDialogStartsTheFeederBatch) {
   scan->click();
 
   ASSERT_EQ(m_program->nextEvent(), MSG_XFERREADY);
-  std::vector<int> widths;
-  TW_PENDINGXFERS pending{1, 0};
-  while (pending.Count != 0) {
-    TW_HANDLE dib = nullptr;
-    ASSERT_EQ(m_program->toSource(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
-    widths.push_back(testing::takeDibWidth(dib));
-    ASSERT_EQ(m_program->toSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
-  }
-  EXPECT_EQ(widths, (std::vector<int>{10, 20}));
+  EXPECT_EQ(testing::widthsOf(m_program->transferAll()), (std::vector<int>{10, 20}));
 }
 
 TEST_F(ScannerDialogTest, CancelInTheDialogAsksTheProgramToClose) {

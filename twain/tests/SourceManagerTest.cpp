@@ -13,7 +13,6 @@ namespace {
 
 using testing::Program;
 using testing::ScopedEnv;
-using testing::takeDibWidth;
 using testing::writeSheet;
 
 class SourceManagerTest : public ::testing::Test {
@@ -27,6 +26,11 @@ class SourceManagerTest : public ::testing::Test {
 
   std::filesystem::path feeder() const { return m_dir / "feeder"; }
 
+  // Sheets "1.png" to "N.png" in the feeder.
+  void fillFeeder(int count) {
+    for (int i = 1; i <= count; ++i) writeSheet(feeder() / (std::to_string(i) + ".png"), 4);
+  }
+
   // Opens the manager and the default source; with the feeder switched on when asked.
   void openDefaultSource(bool withFeeder) {
     ASSERT_EQ(m_program.openManager(), TWRC_SUCCESS);
@@ -37,19 +41,8 @@ class SourceManagerTest : public ::testing::Test {
     }
   }
 
-  // The transfer loop of the capture program: the widths of the pages, 0 for a failed one.
-  std::vector<int> transferAll() {
-    std::vector<int> widths;
-    TW_PENDINGXFERS pending{1, 0};
-    while (pending.Count != 0) {
-      TW_HANDLE dib = nullptr;
-      const TW_UINT16 rc = m_program.toSource(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib);
-      widths.push_back(rc == TWRC_XFERDONE ? takeDibWidth(dib) : 0);
-      EXPECT_EQ(m_program.toSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending),
-                TWRC_SUCCESS);
-    }
-    return widths;
-  }
+  // The capture program's transfer loop: the widths of the pages, 0 for a failed one.
+  std::vector<int> transferAll() { return testing::widthsOf(m_program.transferAll()); }
 
   omr::testing::TempDir m_dir;
   ScopedEnv m_registry;
@@ -76,7 +69,7 @@ TEST_F(SourceManagerTest, FeederDeliversEveryImageFileInNameOrderThenTheSourceCl
 }
 
 TEST_F(SourceManagerTest, PendingCountStaysAboveZeroUntilTheLastPage) {
-  for (const char* name : {"1.png", "2.png", "3.png"}) writeSheet(feeder() / name, 4);
+  fillFeeder(3);
   openDefaultSource(true);
   ASSERT_EQ(m_program.enable(), TWRC_SUCCESS);
   ASSERT_EQ(m_program.nextEvent(), MSG_XFERREADY);
@@ -141,19 +134,15 @@ TEST_F(SourceManagerTest, PageCarriesTheResolutionItsFileDeclares) {
   openDefaultSource(true);
   ASSERT_EQ(m_program.enable(), TWRC_SUCCESS);
   ASSERT_EQ(m_program.nextEvent(), MSG_XFERREADY);
-  TW_HANDLE dib = nullptr;
-  ASSERT_EQ(m_program.toSource(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
-  const auto* header = static_cast<const TW_BITMAPINFOHEADER*>(twHandleLock(dib));
-  EXPECT_EQ(header->biXPelsPerMeter, 11811);
-  EXPECT_EQ(header->biYPelsPerMeter, 11811);
-  twHandleFree(dib);
+  const std::vector<TW_BITMAPINFOHEADER> pages = m_program.transferAll();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].biXPelsPerMeter, 11811);
+  EXPECT_EQ(pages[0].biYPelsPerMeter, 11811);
 }
 
 TEST_F(SourceManagerTest, ResetDropsThePendingPagesAndAllowsClosingDown) {
   // More sheets than are read ahead, so the reader may be waiting for room when it is stopped.
-  for (const char* name : {"1.png", "2.png", "3.png", "4.png", "5.png"}) {
-    writeSheet(feeder() / name, 4);
-  }
+  fillFeeder(5);
   openDefaultSource(true);
   ASSERT_EQ(m_program.enable(), TWRC_SUCCESS);
   ASSERT_EQ(m_program.nextEvent(), MSG_XFERREADY);
@@ -169,9 +158,7 @@ TEST_F(SourceManagerTest, ResetDropsThePendingPagesAndAllowsClosingDown) {
 }
 
 TEST_F(SourceManagerTest, DisablingBeforeTheProgramHeardOfThePagesStopsTheReader) {
-  for (const char* name : {"1.png", "2.png", "3.png", "4.png", "5.png"}) {
-    writeSheet(feeder() / name, 4);
-  }
+  fillFeeder(5);
   openDefaultSource(true);
   ASSERT_EQ(m_program.enable(), TWRC_SUCCESS);
   EXPECT_EQ(m_program.disable(), TWRC_SUCCESS);

@@ -40,11 +40,29 @@ TW_UINT16 Program::nextEvent() {
   }
 }
 
-int takeDibWidth(TW_HANDLE dib) {
+std::vector<TW_BITMAPINFOHEADER> Program::transferAll() {
+  std::vector<TW_BITMAPINFOHEADER> pages;
+  TW_PENDINGXFERS pending{1, 0};
+  while (pending.Count != 0) {
+    TW_HANDLE dib = nullptr;
+    const TW_UINT16 rc = toSource(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib);
+    pages.push_back(rc == TWRC_XFERDONE ? takeDibHeader(dib) : TW_BITMAPINFOHEADER{});
+    if (toSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending) != TWRC_SUCCESS) break;
+  }
+  return pages;
+}
+
+TW_BITMAPINFOHEADER takeDibHeader(TW_HANDLE dib) {
   TW_BITMAPINFOHEADER header{};
   std::memcpy(&header, twHandleLock(dib), sizeof header);
   twHandleFree(dib);
-  return header.biWidth;
+  return header;
+}
+
+std::vector<int> widthsOf(const std::vector<TW_BITMAPINFOHEADER>& pages) {
+  std::vector<int> widths;
+  for (const TW_BITMAPINFOHEADER& page : pages) widths.push_back(page.biWidth);
+  return widths;
 }
 
 }  // namespace omr::twain::testing

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "SourceManager.h"
 #include "omr/imaging/Encode.h"
@@ -131,6 +132,9 @@ class Program {
     return status.ConditionCode;
   }
 
+  // The capture program's transfer loop: every page's header (all zero for a failed transfer).
+  std::vector<TW_BITMAPINFOHEADER> transferAll();
+
   // Waits for the source's next announcement and passes it through DAT_EVENT, as the program's
   // event loop does: the source's message, MSG_NULL when none comes.
   TW_UINT16 nextEvent();
@@ -147,7 +151,10 @@ class Program {
   std::deque<std::uint32_t> m_messages;
 };
 
-// The width of the page in a native-transfer bitmap; frees the handle.
-int takeDibWidth(TW_HANDLE dib);
+// The header of a native-transfer bitmap; frees the handle.
+TW_BITMAPINFOHEADER takeDibHeader(TW_HANDLE dib);
+
+// The pages' widths, 0 for a failed transfer.
+std::vector<int> widthsOf(const std::vector<TW_BITMAPINFOHEADER>& pages);
 
 }  // namespace omr::twain::testing
