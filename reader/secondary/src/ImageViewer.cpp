@@ -1,7 +1,8 @@
 #include "omr/reader/ImageViewer.h"
 
-#include <cstdlib>
 #include <strings.h>
+
+#include <cstdlib>
 
 #include "omr/imaging/Decode.h"
 #include "omr/reader/GridActions.h"
@@ -21,7 +22,8 @@ int offsetOf(const std::vector<int>& offsets, int image) {
 }  // namespace
 
 ImageViewer::ImageViewer(Loader load) : m_load(std::move(load)) {
-  if (!m_load) m_load = [](const std::filesystem::path& path) { return imaging::decodeImageFile(path); };
+  if (!m_load)
+    m_load = [](const std::filesystem::path& path) { return imaging::decodeImageFile(path); };
 }
 
 bool isRotatedSheet(const TextGrid& grid, int row) {

@@ -7,9 +7,9 @@
 
 #include <set>
 
+#include "omr/imaging/Transform.h"
 #include "omr/reader/ImageViewer.h"
 #include "omr/reader/ViewerRegion.h"
-#include "omr/imaging/Transform.h"
 #include "testing/ScriptedPrompts.h"
 
 namespace omr::reader {
@@ -43,11 +43,11 @@ TEST(ViewerRegionTest, ARegionLargerThanTheScreenIsShrunkToIt) {
     PixelSize shown;
   };
   const Case cases[] = {
-      {{380, 240}, {1024, 768}, {380, 240}},    // fits: as it is
-      {{2048, 400}, {1024, 768}, {1024, 200}},  // too wide: to the screen's width
-      {{400, 1536}, {1024, 768}, {200, 768}},   // too high: to the screen's height
+      {{380, 240}, {1024, 768}, {380, 240}},      // fits: as it is
+      {{2048, 400}, {1024, 768}, {1024, 200}},    // too wide: to the screen's width
+      {{400, 1536}, {1024, 768}, {200, 768}},     // too high: to the screen's height
       {{2048, 3072}, {1024, 768}, {1024, 1536}},  // both: the width decides first
-      {{1024, 200}, {1024, 768}, {1024, 200}},  // exactly the width: ratio 1, unchanged
+      {{1024, 200}, {1024, 768}, {1024, 200}},    // exactly the width: ratio 1, unchanged
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shownSize(c.region, c.screen), c.shown) << c.region.width << "x" << c.region.height;
@@ -103,11 +103,12 @@ class ImageViewerTest : public ::testing::Test {
   std::vector<int> m_offsetY{0, 4, 0};
   std::vector<std::string> m_loaded;
   ScriptedPrompts m_prompts;
-  ImageViewer m_viewer{[this](const std::filesystem::path& path) -> platform::Result<imaging::RgbImage> {
-    m_loaded.push_back(path.string());
-    if (!m_scans.contains(path.string())) return platform::Error{"no such scan"};
-    return positionImage(250, 250);
-  }};
+  ImageViewer m_viewer{
+      [this](const std::filesystem::path& path) -> platform::Result<imaging::RgbImage> {
+        m_loaded.push_back(path.string());
+        if (!m_scans.contains(path.string())) return platform::Error{"no such scan"};
+        return positionImage(250, 250);
+      }};
 };
 
 TEST_F(ImageViewerTest, ShowsTheQuestionsRegionWithTheScansNameAndSize) {

@@ -60,7 +60,8 @@ void frmImage::placeInCorner() {
   const QPoint corner = screen()->availableGeometry().topLeft();
   const bool framed = frameGeometry() != geometry();
   const QWidget* panel = parentWidget();
-  const QPoint frameOffset = framed || !panel ? QPoint() : panel->geometry().topLeft() - panel->frameGeometry().topLeft();
+  const QPoint frameOffset =
+      framed || !panel ? QPoint() : panel->geometry().topLeft() - panel->frameGeometry().topLeft();
   move(corner + frameOffset);
 }
 

@@ -17,7 +17,8 @@ namespace omr::reader::ui {
 namespace {
 
 constexpr std::string_view kExplanation =
-    "全スキャン画像を、読取値に応じたファイル名を付けて保存します（元スキャン画像ファイルは保持されます）。";
+    "全スキャン画像を、読取値に応じたファイル名を付けて保存します（元スキャン画像ファイルは保持され"
+    "ます）。";
 
 }  // namespace
 
@@ -102,9 +103,16 @@ void frmRename::setReturnImages(std::vector<std::string> images) {
 
 void frmRename::run(const std::vector<std::string>& sources, bool returnImages) {
   const RenameRun lastRun{m_run.inputFileCount, m_run.twoSided, m_run.scanDpi, m_run.outputStems};
-  RenameContext context{m_prompts, m_settings, m_tables.grid, lastRun, m_workFolder, m_tools,
-                        [this](const std::filesystem::path& log) { openWithApplication(log.string(), m_prompts); }};
-  const RenameFields fields{fromQt(txtPattern->text()), fromQt(txtPrefix->text()), fromQt(txtPostfix->text())};
+  RenameContext context{
+      m_prompts,
+      m_settings,
+      m_tables.grid,
+      lastRun,
+      m_workFolder,
+      m_tools,
+      [this](const std::filesystem::path& log) { openWithApplication(log.string(), m_prompts); }};
+  const RenameFields fields{fromQt(txtPattern->text()), fromQt(txtPrefix->text()),
+                            fromQt(txtPostfix->text())};
   RenameImages(context, fields, sources, returnImages);
 }
 

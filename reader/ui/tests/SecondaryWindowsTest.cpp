@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
-
 #include <filesystem>
 
 #include "omr/reader/DigitalGrid.h"
@@ -27,11 +26,11 @@
 #include "testing/ScriptedPrompts.h"
 #include "ui/tests/WindowTestSupport.h"
 
-using omr::reader::ui::MainForm;
 using omr::reader::ui::frmDetail;
 using omr::reader::ui::frmDigital;
 using omr::reader::ui::frmImage;
 using omr::reader::ui::frmRename;
+using omr::reader::ui::MainForm;
 namespace fs = std::filesystem;
 namespace setting = omr::reader::setting;
 
@@ -47,7 +46,8 @@ class SecondaryWindowsTest : public QObject {
     // The desktop's opener is a stand-in that notes the file it was given.
     const fs::path bin = m_dir->path() / "bin";
     fs::create_directories(bin);
-    const fs::path opener = m_dir->write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
+    const fs::path opener = m_dir->write(
+        "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
     fs::permissions(opener, fs::perms::owner_all);
     qputenv("PATH", QByteArray::fromStdString(bin.string() + ":" + qgetenv("PATH").toStdString()));
   }
@@ -66,8 +66,9 @@ class SecondaryWindowsTest : public QObject {
     QTest::keyClick(grid, Qt::Key_Space);
     frmImage* viewer = panel->imageViewer();
     QVERIFY(viewer && viewer->isVisible());
-    QVERIFY2(viewer->windowTitle().startsWith("画像ﾌｧｲﾙ=" + toQString(sheet.image) + "  画像ｻｲｽﾞ=("),
-             qPrintable(viewer->windowTitle()));
+    QVERIFY2(
+        viewer->windowTitle().startsWith("画像ﾌｧｲﾙ=" + toQString(sheet.image) + "  画像ｻｲｽﾞ=("),
+        qPrintable(viewer->windowTitle()));
     const QPixmap shown = viewer->picShow()->pixmap();
     QVERIFY(!shown.isNull());
     QCOMPARE(viewer->picShow()->size(), shown.size());
@@ -75,11 +76,14 @@ class SecondaryWindowsTest : public QObject {
     // The viewer opens in the screen's corner; the panel, with no place of its own stored yet,
     // opens below it, so the table's rows stay in sight.
     QVERIFY2(viewer->frameGeometry().bottom() < panel->frameGeometry().top(),
-             qPrintable(QString("viewer bottom %1, panel top %2").arg(viewer->frameGeometry().bottom()).arg(panel->frameGeometry().top())));
+             qPrintable(QString("viewer bottom %1, panel top %2")
+                            .arg(viewer->frameGeometry().bottom())
+                            .arg(panel->frameGeometry().top())));
     QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(viewer->isHidden());
 
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(grid->item(3, 2)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualItemRect(grid->item(3, 2)).center());
     QVERIFY(viewer->isVisible());
     // Escape on the viewer itself hides it too.
     QTest::keyClick(viewer, Qt::Key_Escape);
@@ -125,7 +129,8 @@ class SecondaryWindowsTest : public QObject {
     QTest::keyClick(grid, Qt::Key_Space);
     QVERIFY(digital->isVisible());
     QCOMPARE(digital->areaList()->currentIndex(), 0);
-    QVERIFY(!panel->imageViewer() || panel->imageViewer()->isHidden());  // a digital cell has no ovals to show
+    QVERIFY(!panel->imageViewer() ||
+            panel->imageViewer()->isHidden());  // a digital cell has no ovals to show
     window.tables().saved = true;
 
     const auto plain = writeSheet("plain", {"1=1"});
@@ -133,7 +138,8 @@ class SecondaryWindowsTest : public QObject {
     read(other, {plain.image});
     prompts.messages.clear();
     QTest::mouseClick(other.resultPanel()->findChild<QPushButton*>("btnDigital"), Qt::LeftButton);
-    QCOMPARE(prompts.messageTexts(), std::vector<std::string>{std::string(omr::reader::kNoCutOutsWarning)});
+    QCOMPARE(prompts.messageTexts(),
+             std::vector<std::string>{std::string(omr::reader::kNoCutOutsWarning)});
     QVERIFY(other.resultPanel()->digitalPanel()->isHidden());
     other.tables().saved = true;
   }
@@ -187,14 +193,16 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(rename && rename->isVisible());
     QCOMPARE(rename->windowTitle(), QString("画像ファイル名の一括変換"));
     auto* run = rename->findChild<QPushButton*>("btnRenameRun");
-    QVERIFY(!rename->findChild<QPushButton*>("btnRenameFeedbackRun")->isEnabled());  // no return images yet
+    QVERIFY(!rename->findChild<QPushButton*>("btnRenameFeedbackRun")
+                 ->isEnabled());  // no return images yet
 
     const auto messagesAfterClick = [&] {
       prompts.messages.clear();
       QTest::mouseClick(run, Qt::LeftButton);
       return prompts.messageTexts();
     };
-    QCOMPARE(messagesAfterClick(), std::vector<std::string>{std::string(omr::reader::kNoPatternMessage)});
+    QCOMPARE(messagesAfterClick(),
+             std::vector<std::string>{std::string(omr::reader::kNoPatternMessage)});
 
     QTest::keyClicks(rename->findChild<QLineEdit*>("txtPattern"), "1,99");
     const fs::path out = m_dir->path() / "renamed";
@@ -202,7 +210,8 @@ class SecondaryWindowsTest : public QObject {
     prompts.folderAnswers = {std::nullopt};  // cancelled
     QVERIFY(messagesAfterClick().empty());
     prompts.folderAnswers = {out.string()};
-    QCOMPARE(messagesAfterClick(), std::vector<std::string>{std::string(omr::reader::kRenameErrorMessage)});
+    QCOMPARE(messagesAfterClick(),
+             std::vector<std::string>{std::string(omr::reader::kRenameErrorMessage)});
 
     auto* pattern = rename->findChild<QLineEdit*>("txtPattern");
     pattern->clear();
@@ -228,13 +237,14 @@ class SecondaryWindowsTest : public QObject {
 
   static int columnHeaded(const QTableWidget* grid, const QString& head) {
     for (int col = 0; col < grid->columnCount(); ++col) {
-      if (grid->horizontalHeaderItem(col) && grid->horizontalHeaderItem(col)->text() == head) return col;
+      if (grid->horizontalHeaderItem(col) && grid->horizontalHeaderItem(col)->text() == head)
+        return col;
     }
     return -1;
   }
 
   omr::sheetgen::WrittenFiles writeSheet(const std::string& name, std::vector<std::string> answers,
-                                          bool upsideDown = false, bool imageAreas = false) {
+                                         bool upsideDown = false, bool imageAreas = false) {
     omr::sheetgen::GeneratorOptions options;
     options.sheet.imageAreas = imageAreas;
     options.sheet.questions = 4;
@@ -253,7 +263,8 @@ class SecondaryWindowsTest : public QObject {
     fs::path layout;
     std::string list;
     for (const fs::path& image : images) {
-      if (fs::exists(fs::path(image).replace_extension(".ini"))) layout = fs::path(image).replace_extension(".ini");
+      if (fs::exists(fs::path(image).replace_extension(".ini")))
+        layout = fs::path(image).replace_extension(".ini");
       list += image.string() + "\r\n";
     }
     window.settings().setText(setting::kIniFile, layout.string());
@@ -262,23 +273,26 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(window.resultPanel()->isVisible());
   }
 
-  // The viewer's picture of the cell at table row `row`, column `col` (0-based, as the widget counts).
+  // The viewer's picture of the cell at table row `row`, column `col` (0-based, as the widget
+  // counts).
   static QImage viewOf(frmDetail* panel, int row, int col) {
     QTableWidget* grid = panel->grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(grid->item(row, col)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualItemRect(grid->item(row, col)).center());
     if (!panel->imageViewer()) return {};
-    return panel->imageViewer()->picShow()->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8);
+    return panel->imageViewer()->picShow()->pixmap().toImage().convertToFormat(
+        QImage::Format_Grayscale8);
   }
 
   static double meanDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size() || a.isNull()) return 1e9;
     double sum = 0;
     for (int y = 0; y < a.height(); ++y) {
-      for (int x = 0; x < a.width(); ++x) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+      for (int x = 0; x < a.width(); ++x)
+        sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
     }
     return sum / (a.width() * a.height());
   }
-
 
   std::unique_ptr<omr::testing::TempDir> m_dir;
 };

@@ -58,8 +58,8 @@ class ImageViewer {
   bool holdScan(const std::string& path);
 
   Loader m_load;
-  std::string m_heldPath;      // the scan m_held was decoded from
-  imaging::RgbImage m_held;    // the whole scan, decoded once per sheet
+  std::string m_heldPath;    // the scan m_held was decoded from
+  imaging::RgbImage m_held;  // the whole scan, decoded once per sheet
 };
 
 // The sheet's rotation flag (the result table's second-last column): a number other than 0, or

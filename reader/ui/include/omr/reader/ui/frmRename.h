@@ -3,11 +3,10 @@
 // name made of its readings. The work is RenameImages'; the window holds the pattern, prefix
 // and postfix boxes and the two run buttons. It does not block the result panel.
 
+#include <QWidget>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <QWidget>
 
 #include "omr/reader/BatchRun.h"
 #include "omr/reader/ImageTools.h"
