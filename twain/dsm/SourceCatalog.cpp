@@ -61,17 +61,23 @@ const std::vector<SourceEntry>& SourceCatalog::all() {
   if (!m_saneListed) {
     m_saneListed = true;
     for (const SaneDeviceInfo& device : m_sane.devices()) {
-      addEntry(device.name, device.model, device.vendor,
-               [name = device.name] { return std::make_unique<SaneBridge>(name); });
+      if (byName(device.name, false) == nullptr) addSaneEntry(device);
     }
   }
   return m_entries;
 }
 
-const SourceEntry* SourceCatalog::byName(const std::string& name, bool includeSane) {
-  const std::size_t count = includeSane ? all().size() : m_folderCount;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (name == m_entries[i].identity.ProductName) return &m_entries[i];
+void SourceCatalog::addSaneEntry(const SaneDeviceInfo& device) {
+  addEntry(device.name, device.model, device.vendor, [this, name = device.name]() -> std::unique_ptr<DataSource> {
+    m_sane.ready();
+    return std::make_unique<SaneBridge>(name);
+  });
+}
+
+const SourceEntry* SourceCatalog::byName(const std::string& name, bool search) {
+  const std::vector<SourceEntry>& entries = search ? all() : m_entries;
+  for (const SourceEntry& entry : entries) {
+    if (name == entry.identity.ProductName) return &entry;
   }
   return nullptr;
 }
@@ -96,8 +102,11 @@ const SourceEntry* SourceCatalog::defaultSource() {
     if (const SourceEntry* entry = byName(*stored, false)) return entry;
   }
   if (m_folderCount > 0) return &m_entries.front();
-  if (stored) {
-    if (const SourceEntry* entry = byName(*stored, true)) return entry;
+  if (stored && !stored->empty()) {
+    // The device the user chose from the list before: opened by its name without searching
+    // the network and every port again, which takes seconds.
+    addSaneEntry({*stored, "", "SANE"});
+    return &m_entries.back();
   }
   return all().empty() ? nullptr : &m_entries.front();
 }

@@ -36,13 +36,15 @@ class SourceCatalog {
   void storeDefault(const SourceEntry& entry);
 
  private:
-  const SourceEntry* byName(const std::string& name, bool includeSane);
+  // Among the entries made so far, or (search) among all after looking for SANE devices.
+  const SourceEntry* byName(const std::string& name, bool search);
+  void addSaneEntry(const SaneDeviceInfo& device);
   void addEntry(const std::string& name, const std::string& family, const std::string& maker,
                 std::function<std::unique_ptr<DataSource>()> create);
 
   SaneLibrary& m_sane;
   std::vector<SourceEntry> m_entries;
-  std::size_t m_folderCount = 0;
+  std::size_t m_folderCount = 0;  // the first entries
   bool m_saneListed = false;
 };
 

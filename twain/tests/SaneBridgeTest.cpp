@@ -77,5 +77,19 @@ TEST_F(SaneBridgeTest, TheFeederDeliversSheetsUntilItIsEmpty) {
   EXPECT_EQ(pages.back().biWidth, 78);
 }
 
+TEST_F(SaneBridgeTest, TheSelectedDeviceIsTheDefaultOfTheNextSession) {
+  ASSERT_EQ(m_program.closeSource(), TWRC_SUCCESS);
+  TW_IDENTITY chosen{};
+  std::string("test:1").copy(chosen.ProductName, 33);
+  ASSERT_EQ(m_program.toManager(DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &chosen), TWRC_SUCCESS);
+  ASSERT_EQ(m_program.closeManager(), TWRC_SUCCESS);
+
+  Program next;
+  ASSERT_EQ(next.openManager(), TWRC_SUCCESS);
+  ASSERT_EQ(next.openSource(), TWRC_SUCCESS);
+  EXPECT_STREQ(next.source().ProductName, "test:1");
+  EXPECT_EQ(next.closeSource(), TWRC_SUCCESS);
+}
+
 }  // namespace
 }  // namespace omr::twain
