@@ -184,7 +184,7 @@ void frmDetail::buildMenuBar(QHBoxLayout* bar) {
     if (m_openSettings) m_openSettings();
   });
   button("btnDigital", "ﾃﾞｼﾞﾀﾙ採点", [this] { m_digital->showPanel(); });
-  button("btnFilenameConv", "ﾌｧｲﾙ名変換", [this] { showRenameWindow(nullptr); });
+  button("btnFilenameConv", "ﾌｧｲﾙ名変換", [this] { showRenameWindow(); });
   bar->addStretch(1);
   button("cmdClose", "閉じる", [this] { close(); });
 }
@@ -197,15 +197,18 @@ void frmDetail::saveResultFiles() {
                               ReturnImageRun{m_run.inputFiles, m_run.outputStems, m_run.twoSided, m_run.frontFieldCount,
                                              m_run.frontImageAreaCount, m_run.scanDpi},
                               m_settings.text(setting::kIniFile)};
-  const ReturnImagesMade made = makeReturnImages(context, saved->target.folder, saved->target.baseName, saved->sheets);
-  if (made.openRenaming) showRenameWindow(&made.images);
+  ReturnImagesMade made = makeReturnImages(context, saved->target.folder, saved->target.baseName, saved->sheets);
+  m_returnImages = std::move(made.images);
+  if (m_rename) m_rename->setReturnImages(m_returnImages);
+  if (made.openRenaming) showRenameWindow();
 }
 
-// `returnImages`: the return images just made, for the window's second run button.
-void frmDetail::showRenameWindow(const std::vector<std::string>* returnImages) {
+void frmDetail::showRenameWindow() {
   if (!m_tools) return;
-  if (!m_rename) m_rename = new frmRename(m_tables, m_settings, m_prompts, m_run, *m_tools, workFolder(), this);
-  if (returnImages) m_rename->setReturnImages(*returnImages);
+  if (!m_rename) {
+    m_rename = new frmRename(m_tables, m_settings, m_prompts, m_run, *m_tools, workFolder(), this);
+    m_rename->setReturnImages(m_returnImages);
+  }
   m_rename->show();
   keepOnScreen(*m_rename);
   m_rename->raise();

@@ -102,6 +102,33 @@ class SecondaryWindowsTest : public QObject {
 
   // An upside-down scan is shown turned: its view matches the upright scan's view of the same
   // question, and differs from it when chkRotate turns it once more.
+  // A save that makes return images hands them to the renaming window's second run button; with
+  // ﾌｧｲﾙ名変換パネル表示 on it opens the window, with it off the window stays closed.
+  void aSaveHandsTheReturnImagesToTheRenamingWindow() {
+    const auto sheet = writeSheet("returned", {"1=2"});
+    omr::reader::testing::ScriptedPrompts prompts;
+    MainForm window(omr::reader::createLocalEngine(), &prompts);
+    read(window, {sheet.image});
+    window.settings().setText(setting::kChkFeedbackValid, "1");
+    window.settings().setText(setting::kChkFeedbackRename, "0");
+    frmDetail* panel = window.resultPanel();
+    const auto save = [&] {
+      prompts.saveAnswers.push_back((m_dir->path() / "returned-scores").string());
+      QTest::mouseClick(panel->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+    };
+    save();
+    QVERIFY(fs::exists(m_dir->path() / "returned-scores-返却" / "returned.jpg"));
+    QVERIFY(!panel->renameWindow() || panel->renameWindow()->isHidden());
+    QTest::mouseClick(panel->findChild<QPushButton*>("btnFilenameConv"), Qt::LeftButton);
+    QVERIFY(panel->renameWindow()->findChild<QPushButton*>("btnRenameFeedbackRun")->isEnabled());
+    panel->renameWindow()->hide();
+
+    window.settings().setText(setting::kChkFeedbackRename, "1");
+    save();
+    QVERIFY(panel->renameWindow()->isVisible());
+    window.tables().saved = true;
+  }
+
   // ﾃﾞｼﾞﾀﾙ採点 shows the panel of the run's cut-outs, and Space on a "デn" cell scrolls it to
   // that sheet; a run without cut-outs gets the warning instead.
   void theDigitalPanelOpensFromItsButtonAndItsColumns() {

@@ -4,6 +4,8 @@
 // it holds no state of its own beyond the widgets.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -64,7 +66,7 @@ class frmDetail : public QWidget {
   void showDigitalScore(CellPosition cell);
   void rebuildDigitalPanel();
   void hideImageViewer();
-  void showRenameWindow(const std::vector<std::string>* returnImages);
+  void showRenameWindow();
   void openEditor(CellPosition cell, const GridAction& action);
   void commitEditor();
   bool editorEvent(QEvent* event);
@@ -104,6 +106,7 @@ class frmDetail : public QWidget {
   frmDigital* m_digital = nullptr;
   frmImage* m_viewer = nullptr;
   frmRename* m_rename = nullptr;
+  std::vector<std::string> m_returnImages;  // of the last save, for the renaming window
   bool m_suppressSliders = false;   // the program itself is moving a slider
 };
 
