@@ -1,6 +1,7 @@
 // Effects that look at a pixel's left, right, upper and lower neighbours, or at the next row
 // and column in memory.
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -52,6 +53,43 @@ void forEachSample(const PackedBgr& in, PackedBgr& out, Function valueOf) {
   }
 }
 
+// Every sample from its cross: `inner(value, left, right, lower, upper)` where all four
+// neighbours exist (almost the whole page, without bounds checks), `crossValue(Cross)` on the
+// page's edges.
+template <class Inner, class Edge>
+void forEachCross(const PackedBgr& in, PackedBgr& out, Inner inner, Edge crossValue) {
+  const auto edgePixel = [&](int x, int y) {
+    std::uint8_t* to = out.row(y) + x * 3;
+    for (int c = 0; c < 3; ++c) to[c] = crossValue(crossAt(in, x, y, c));
+  };
+  for (int y = 0; y < in.height; ++y) {
+    if (y == 0 || y == in.height - 1 || in.width < 3) {
+      for (int x = 0; x < in.width; ++x) edgePixel(x, y);
+      continue;
+    }
+    const std::uint8_t* lower = in.row(y - 1);
+    const std::uint8_t* here = in.row(y);
+    const std::uint8_t* upper = in.row(y + 1);
+    std::uint8_t* to = out.row(y);
+    edgePixel(0, y);
+    const std::size_t end = std::size_t(in.width - 1) * 3;
+    for (std::size_t i = 3; i < end; ++i) {
+      to[i] = inner(here[i], here[i - 3], here[i + 3], lower[i], upper[i]);
+    }
+    edgePixel(in.width - 1, y);
+  }
+}
+
+// The middle of five values, without branches: the middle of e and the two inner values of
+// the pairs (a, b) and (c, d).
+inline int medianOfThree(int x, int y, int z) {
+  return std::max(std::min(x, y), std::min(std::max(x, y), z));
+}
+inline int medianOfFive(int a, int b, int c, int d, int e) {
+  return medianOfThree(e, std::max(std::min(a, b), std::min(c, d)),
+                       std::min(std::max(a, b), std::max(c, d)));
+}
+
 // next-row value + next-column value - 2 × value, or nothing in the unfiltered margin.
 bool edgeDifference(const PackedBgr& in, int x, int y, int channel, int& difference) {
   if (x >= in.width - kUnfilteredMargin || y >= in.height - kUnfilteredMargin) return false;
@@ -63,12 +101,15 @@ bool edgeDifference(const PackedBgr& in, int x, int y, int channel, int& differe
 }  // namespace
 
 void median(const PackedBgr& in, PackedBgr& out, int) {
-  forEachSample(in, out, [&](int x, int y, int c) {
-    Cross cross = crossAt(in, x, y, c);
-    sortAscending(cross);
-    // The element at trunc((count + 0.5) / 2): the middle one, the upper middle for an even count.
-    return std::uint8_t(cross.values[(2 * cross.count + 1) / 4]);
-  });
+  forEachCross(
+      in, out,
+      [](int v, int l, int r, int d, int u) { return std::uint8_t(medianOfFive(v, l, r, d, u)); },
+      [](Cross cross) {
+        sortAscending(cross);
+        // The element at trunc((count + 0.5) / 2): the middle one, the upper middle for an even
+        // count.
+        return std::uint8_t(cross.values[(2 * cross.count + 1) / 4]);
+      });
 }
 
 void lineDrawing(const PackedBgr& in, PackedBgr& out, int p) {
@@ -90,14 +131,17 @@ void emboss(const PackedBgr& in, PackedBgr& out, int p) {
 }
 
 void sharpen(const PackedBgr& in, PackedBgr& out, int p) {
-  forEachSample(in, out, [&](int x, int y, int c) {
-    const Cross cross = crossAt(in, x, y, c);
-    int sum = 0;
-    for (int i = 0; i < cross.count; ++i) sum += cross.values[i];
-    const int value = cross.values[0];
-    const int mean = sum / cross.count;
+  const auto sharpened = [p](int value, int mean) {
     return clampByte(value + p * (value - mean) / kSharpenDivisor);
-  });
+  };
+  forEachCross(
+      in, out,
+      [&](int v, int l, int r, int d, int u) { return sharpened(v, (v + l + r + d + u) / 5); },
+      [&](const Cross& cross) {
+        int sum = 0;
+        for (int i = 0; i < cross.count; ++i) sum += cross.values[i];
+        return sharpened(cross.values[0], sum / cross.count);
+      });
 }
 
 }  // namespace omr::capture::effects

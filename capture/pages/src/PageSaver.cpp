@@ -35,7 +35,7 @@ bool taken(const std::filesystem::path& name) {
 
 }  // namespace
 
-PreparedPage preparePage(const DibPage& page, int outputSizeIndex, const RetouchSettings& retouch,
+PreparedPage preparePage(DibPage page, int outputSizeIndex, const RetouchSettings& retouch,
                          const PageProgress& progress) {
   PreparedPage prepared;
   const int dpiX = dotsPerInchFromPixelsPerMetre(page.pixelsPerMetreX);
@@ -45,7 +45,8 @@ PreparedPage preparePage(const DibPage& page, int outputSizeIndex, const Retouch
 
   const PixelSize pageSize{page.image.width(), page.image.height()};
   const PixelSize size = outputSize(pageSize, outputSizeIndex);
-  prepared.image = size == pageSize ? page.image.clone() : stretchImage(page.image.view(), size);
+  prepared.image =
+      size == pageSize ? std::move(page.image) : stretchImage(page.image.view(), size);
 
   progress.status(kStatusRetouching);
   if (anyEffectOn(retouch)) {
@@ -70,12 +71,12 @@ platform::Result<std::filesystem::path> writePageFile(const PreparedPage& page, 
   return platform::Error{wanted.string() + ": " + std::generic_category().message(EEXIST)};
 }
 
-SavedPage savePage(const DibPage& page, PageOptions& options, const std::tm& localTime,
+SavedPage savePage(DibPage page, PageOptions& options, const std::tm& localTime,
                    const PageProgress& progress) {
   const std::filesystem::path wanted = pageFileName(options.naming, localTime);
   progress.fileName(wanted);
   progress.status(kStatusWriting);
-  SavedPage saved{preparePage(page, options.outputSizeIndex, options.retouch, progress), {}, {}};
+  SavedPage saved{preparePage(std::move(page), options.outputSizeIndex, options.retouch, progress), {}, {}};
   auto written =
       writePageFile(saved.page, options.naming.format, options.jpegQuality, wanted);
   if (!written) {

@@ -45,10 +45,15 @@ TEST(DibPage, ShortOrHeaderlessDataIsAnError) {
   auto truncated = DibBuilder(100, 100, 24, 0).bytes();
   truncated.resize(500);
   EXPECT_FALSE(decodeDib(truncated).ok());
+  auto hugePalette = DibBuilder(4, 4, 8, 0).bytes();
+  for (int i = 32; i < 36; ++i) hugePalette[std::size_t(i)] = 0xFF;  // 4294967295 colours used
+  EXPECT_FALSE(decodeDib(hugePalette).ok());
 }
 
 class PageSaving : public ::testing::Test {
  protected:
+  // A copy of the test's page for each save (saving takes the pixels).
+  DibPage page() const { return {m_page.image.clone(), m_page.pixelsPerMetreX, m_page.pixelsPerMetreY}; }
   PageOptions options() const {
     PageOptions o;
     o.naming.folder = m_dir.path();
@@ -69,7 +74,7 @@ TEST_F(PageSaving, EachFormatIsWrittenWithItsResolutionAndTheCounterMovesOn) {
   for (const Case c : {Case{PageFormat::Jpeg, "scan0001.jpg"}, Case{PageFormat::Bmp, "scan0006.bmp"},
                        Case{PageFormat::Png, "scan0011.png"}}) {
     o.naming.format = c.format;
-    const SavedPage saved = savePage(m_page, o, {});
+    const SavedPage saved = savePage(page(), o, {});
     ASSERT_EQ(saved.error, "");
     EXPECT_EQ(saved.file, m_dir / c.name);
     EXPECT_EQ(saved.page.resolutionText, "300dpi");
@@ -93,8 +98,8 @@ TEST_F(PageSaving, AnExistingFileIsNeverReplaced) {
   PageProgress progress;
   progress.fileName = [&](const fs::path& name) { shown.push_back(name); };
 
-  const SavedPage first = savePage(m_page, o, {}, progress);
-  const SavedPage second = savePage(m_page, o, {}, progress);
+  const SavedPage first = savePage(page(), o, {}, progress);
+  const SavedPage second = savePage(page(), o, {}, progress);
 
   EXPECT_EQ(first.file, m_dir / "a-3.jpg");
   EXPECT_EQ(second.file, m_dir / "a-4.jpg");
@@ -105,7 +110,7 @@ TEST_F(PageSaving, AnExistingFileIsNeverReplaced) {
 TEST_F(PageSaving, APageThatCannotBeWrittenNamesTheFileAndKeepsTheCounter) {
   PageOptions o = options();
   o.naming.folder = m_dir.write("not-a-folder", "");  // fails for root too
-  const SavedPage saved = savePage(m_page, o, {});
+  const SavedPage saved = savePage(page(), o, {});
   EXPECT_TRUE(saved.file.empty());
   EXPECT_NE(saved.error.find((m_dir / "not-a-folder" / "scan0001.jpg").string()), std::string::npos)
       << saved.error;
@@ -121,7 +126,7 @@ TEST_F(PageSaving, OutputSizeAndRetouchApplyBeforeWriting) {
   std::vector<std::string> statuses;
   PageProgress progress;
   progress.status = [&](const std::string& text) { statuses.push_back(text); };
-  const SavedPage saved = savePage(m_page, o, {}, progress);
+  const SavedPage saved = savePage(page(), o, {}, progress);
   EXPECT_EQ(saved.page.image.width(), 106);
   EXPECT_EQ(saved.page.image.height(), 160);
   EXPECT_EQ(saved.page.image.pixel(50, 80)[0], 5);

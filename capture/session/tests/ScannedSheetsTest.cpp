@@ -67,7 +67,7 @@ class ScannedSheets : public ::testing::Test {
     for (std::size_t i = 0; i < m_window.arrivals.size(); ++i) {
       if (!m_window.arrivals[i].page) continue;
       options.naming.format = PageFormat(i % 3);
-      const SavedPage saved = savePage(*m_window.arrivals[i].page, options, {});
+      const SavedPage saved = savePage(std::move(*m_window.arrivals[i].page), options, {});
       EXPECT_EQ(saved.error, "");
       files.push_back(saved.file);
     }

@@ -103,7 +103,7 @@ void CaptureWindow::takePage(TW_HANDLE dib) {
     m_pageView->setPage(toQImage(page->image.view()));
     commitFields();
     if (folderExists(m_settings.page.naming.folder)) {
-      savePageFile(*page);
+      savePageFile(std::move(*page));
     } else {
       setStatus(QString::fromUtf8(kFolderMissingStatus));
     }
@@ -111,13 +111,13 @@ void CaptureWindow::takePage(TW_HANDLE dib) {
   emit pageHandled();
 }
 
-void CaptureWindow::savePageFile(const DibPage& page) {
+void CaptureWindow::savePageFile(DibPage page) {
   PageProgress progress;
   progress.status = [this](const std::string& text) { setStatus(QString::fromStdString(text)); };
   progress.fileName = [this](const std::filesystem::path& name) {
     m_fileName->setText(QString::fromStdString(name.string()));
   };
-  const SavedPage saved = savePage(page, m_settings.page, localTimeNow(), progress);
+  const SavedPage saved = savePage(std::move(page), m_settings.page, localTimeNow(), progress);
   m_dpi->setText(QString::fromStdString(saved.page.resolutionText));
   const QImage output = toQImage(saved.page.image.view());
   if (m_settings.preview) m_preview->setPage(output);

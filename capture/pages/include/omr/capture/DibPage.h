@@ -19,7 +19,7 @@ struct DibPage {
 // Bytes of colour table (and bit-field masks) between the info header and the pixels: the used
 // colour count, else 2, 16 or 256 entries for 1, 4 and 8 bits; 12 bytes of masks for bit
 // fields at 16 and 32 bits.
-std::uint32_t colourTableBytes(std::span<const std::uint8_t> infoHeader);
+std::uint64_t colourTableBytes(std::span<const std::uint8_t> infoHeader);
 
 // The whole packed bitmap's size in bytes from its info header (at least 40 bytes): header,
 // colour table and the rows padded to 4 bytes (or the header's image size when compressed).

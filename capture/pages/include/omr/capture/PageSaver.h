@@ -42,7 +42,8 @@ struct PageProgress {
   std::function<void(const std::filesystem::path&)> fileName = [](const std::filesystem::path&) {};
 };
 
-PreparedPage preparePage(const DibPage& page, int outputSizeIndex, const RetouchSettings& retouch,
+// Takes the page's pixels: a page kept at its size without retouch is saved without a copy.
+PreparedPage preparePage(DibPage page, int outputSizeIndex, const RetouchSettings& retouch,
                          const PageProgress& progress = {});
 
 // Encodes the page and writes it under `wanted`, or under its first free numbered alternative.
@@ -59,7 +60,7 @@ struct SavedPage {
 
 // The whole of saving one page with the dialog's fields; on success `options.naming.counter`
 // moves on by the step. `localTime` names pages saved without counter and prefix.
-SavedPage savePage(const DibPage& page, PageOptions& options, const std::tm& localTime,
+SavedPage savePage(DibPage page, PageOptions& options, const std::tm& localTime,
                    const PageProgress& progress = {});
 
 }  // namespace omr::capture

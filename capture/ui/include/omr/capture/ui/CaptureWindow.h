@@ -83,7 +83,7 @@ class CaptureWindow : public QMainWindow, private SessionWindow {
   void connectFields();
   void routeSourceEvent(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
   void finishTransfers();
-  void savePageFile(const DibPage& page);
+  void savePageFile(DibPage page);
   void copyToClipboard(const QImage& image);
   void openOutputFolder();
   void showEffect(int row);
