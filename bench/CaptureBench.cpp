@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "omr/capture/PackedBgr.h"
 #include "omr/capture/PageSaver.h"
 #include "omr/capture/Retouch.h"
 #include "omr/sheetgen/Generator.h"
@@ -62,13 +63,8 @@ std::vector<std::uint8_t> packedDib(const imaging::RgbImage& page) {
   put(24, kPixelsPerMetre300);
   put(28, kPixelsPerMetre300);
   for (int y = 0; y < page.height(); ++y) {
-    std::uint8_t* out = &dib[40 + rowBytes * std::size_t(page.height() - 1 - y)];
-    const std::uint8_t* in = page.row(y);
-    for (int x = 0; x < page.width(); ++x, in += 3, out += 3) {
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-    }
+    capture::swapRedAndBlue(page.row(y), &dib[40 + rowBytes * std::size_t(page.height() - 1 - y)],
+                            page.width());
   }
   return dib;
 }

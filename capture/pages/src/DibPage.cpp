@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "omr/capture/PackedBgr.h"
 #include "omr/imaging/Decode.h"
 
 namespace omr::capture {
@@ -48,13 +49,8 @@ std::optional<imaging::RgbImage> convertPlain24Bit(std::span<const std::uint8_t>
   if (!image) return std::nullopt;
   for (int y = 0; y < rows; ++y) {
     const int stored = height > 0 ? rows - 1 - y : y;  // positive height: bottom-up
-    const std::uint8_t* in = dib.data() + std::size_t(pixelsAt) + rowBytes * std::size_t(stored);
-    std::uint8_t* out = image->row(y);
-    for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-    }
+    swapRedAndBlue(dib.data() + std::size_t(pixelsAt) + rowBytes * std::size_t(stored),
+                   image->row(y), width);
   }
   return std::move(*image);
 }

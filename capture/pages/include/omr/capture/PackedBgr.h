@@ -23,6 +23,9 @@ struct PackedBgr {
   }
 };
 
+// Copies `width` pixels from one byte order to the other (RGB to BGR, or back).
+void swapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, int width);
+
 PackedBgr toPackedBgr(const imaging::RgbView& image);
 imaging::RgbImage toRgbImage(const PackedBgr& buffer);
 
