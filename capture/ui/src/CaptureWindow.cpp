@@ -125,6 +125,9 @@ QWidget* CaptureWindow::buildFields() {
   m_counter = spinBox(0, int(kMaxCounter));
   m_step = spinBox(INT_MIN, INT_MAX);
   m_digits = spinBox(kMinDigits, kMaxDigits);
+  m_counter->setObjectName(QStringLiteral("counter"));
+  m_step->setObjectName(QStringLiteral("step"));
+  m_digits->setObjectName(QStringLiteral("digits"));
   grid->addWidget(m_useCounter, row, 0);
   grid->addWidget(m_counter, row, 1);
   grid->addWidget(caption("増分"), row, 2);
@@ -139,6 +142,7 @@ QWidget* CaptureWindow::buildFields() {
   m_format = new QComboBox;
   for (const char* format : kFormatCaptions) m_format->addItem(QString::fromUtf8(format));
   auto* resetNamingButton = new QPushButton(QString::fromUtf8("ﾘｾｯﾄ"));
+  resetNamingButton->setObjectName(QStringLiteral("resetNaming"));
   connect(resetNamingButton, &QPushButton::clicked, this, [this] {
     CaptureSettings settings = commitFields();
     resetNaming(settings);
@@ -148,6 +152,7 @@ QWidget* CaptureWindow::buildFields() {
   grid->addWidget(m_format, row, 1);
   m_qualityLabel = caption("画質");
   m_quality = spinBox(0, kMaxJpegQuality);
+  m_quality->setObjectName(QStringLiteral("quality"));
   grid->addWidget(m_qualityLabel, row, 2);
   grid->addWidget(m_quality, row++, 3);
   grid->addWidget(resetNamingButton, row++, 3);
@@ -189,6 +194,7 @@ QWidget* CaptureWindow::buildRetouch() {
   m_parameterSlider->setRange(0, kMaxParameter);
   m_parameter = spinBox(0, kMaxParameter);
   auto* resetButton = new QPushButton(QString::fromUtf8("ﾘｾｯﾄ"));
+  resetButton->setObjectName(QStringLiteral("resetRetouch"));
   connect(resetButton, &QPushButton::clicked, this, [this] {
     CaptureSettings settings = commitFields();
     resetRetouch(settings);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
@@ -47,6 +49,7 @@ class CaptureWindowTest : public QObject {
   void aMissingFolderIsCreatedOnlyWhenTheUserAgrees();
   void aPageThatCannotBeWrittenIsShownAndTold();
   void cancelInTheScannerDialogClosesTheSession();
+  void fieldsFollowTheirSwitchesTheResetsAndAreStoredOnClose();
 
  private:
   std::unique_ptr<CaptureWindow> makeWindow(const fs::path& manager = SOURCE_MANAGER);
@@ -175,6 +178,39 @@ void CaptureWindowTest::cancelInTheScannerDialogClosesTheSession() {
   QVERIFY(ended.count() > 0 || ended.wait(kScanWaitMs));
   QVERIFY(!window->scanning());
   QVERIFY(!fs::exists(m_output / "scan0001.jpg"));
+}
+
+void CaptureWindowTest::fieldsFollowTheirSwitchesTheResetsAndAreStoredOnClose() {
+  auto window = makeWindow();
+  window->show();
+  CaptureSettings settings = window->commitFields();
+  settings.page.naming.useCounter = false;
+  settings.page.naming.format = PageFormat::Png;
+  settings.page.naming.counter = 42;
+  settings.page.outputSizeIndex = 5;
+  settings.page.retouch[7] = {true, 200};
+  window->showSettings(settings);
+  auto* counter = window->findChild<QSpinBox*>(QStringLiteral("counter"));
+  QVERIFY(!counter->isEnabled());
+  QVERIFY(!window->findChild<QSpinBox*>(QStringLiteral("step"))->isEnabled());
+  QVERIFY(!window->findChild<QSpinBox*>(QStringLiteral("quality"))->isVisible());
+
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("resetNaming")), Qt::LeftButton);
+  QVERIFY(counter->isEnabled());
+  QVERIFY(window->findChild<QSpinBox*>(QStringLiteral("quality"))->isVisible());
+  QCOMPARE(window->commitFields().page.naming.counter, 1u);
+  QCOMPARE(window->commitFields().page.outputSizeIndex, 5);
+  QVERIFY(window->commitFields().page.retouch[7].on);
+
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("resetRetouch")), Qt::LeftButton);
+  QCOMPARE(window->commitFields().page.outputSizeIndex, 0);
+  QCOMPARE(window->commitFields().page.retouch, RetouchSettings{});
+
+  counter->setValue(77);
+  window->close();
+  const auto stored = omr::platform::RegistryStore(m_dir->path() / "registry")
+                          .read(omr::platform::Hive::CurrentUser, kSettingsKey, "counter");
+  QCOMPARE(stored.value_or(""), std::string("77"));
 }
 
 QTEST_MAIN(CaptureWindowTest)
