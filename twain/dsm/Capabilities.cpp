@@ -91,15 +91,16 @@ Reply Capabilities::handle(TW_UINT16 msg, TW_CAPABILITY& capability) {
 }
 
 Reply Capabilities::set(TW_UINT16 cap, const TW_ONEVALUE& value) {
+  const TW_UINT32 item = value.Item;
   switch (cap) {
     case ICAP_XFERMECH:
-      return value.Item == TWSX_NATIVE ? Reply{} : failure(TWCC_BADVALUE);
+      return item == TWSX_NATIVE ? Reply{} : failure(TWCC_BADVALUE);
     case ICAP_PIXELTYPE: {
       const auto& types = m_abilities.pixelTypes;
-      if (std::find(types.begin(), types.end(), value.Item) == types.end()) {
+      if (std::find(types.begin(), types.end(), item) == types.end()) {
         return failure(TWCC_BADVALUE);
       }
-      m_settings.pixelType = static_cast<TW_UINT16>(value.Item);
+      m_settings.pixelType = static_cast<TW_UINT16>(item);
       return {};
     }
     case ICAP_XRESOLUTION:
@@ -110,10 +111,10 @@ Reply Capabilities::set(TW_UINT16 cap, const TW_ONEVALUE& value) {
       return {};
     }
     case CAP_FEEDERENABLED:
-      m_settings.feederEnabled = value.Item != 0;
+      m_settings.feederEnabled = item != 0;
       return {};
     case CAP_AUTOFEED:
-      m_settings.autofeed = value.Item != 0;
+      m_settings.autofeed = item != 0;
       return {};
     default:
       return failure(TWCC_CAPUNSUPPORTED);

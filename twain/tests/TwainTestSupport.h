@@ -80,7 +80,11 @@ class Program {
     m_identity.ProtocolMinor = 7;
     m_identity.SupportedGroups = DG_CONTROL_AND_IMAGE;
   }
-  ~Program() { platform::destroyMessageWindow(m_window); }
+  ~Program() {
+    // The manager first: its reader may still be announcing to the window.
+    m_manager.reset();
+    platform::destroyMessageWindow(m_window);
+  }
 
   TW_IDENTITY& source() { return m_source; }
   TW_HWND window() const { return m_window; }

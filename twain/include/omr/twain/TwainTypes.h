@@ -3,7 +3,8 @@
 // the triplet constants, return and condition codes, one-value containers, the user-interface
 // record, the native-transfer bitmap and the single entry point. Only what the capture session
 // uses is here; numbers follow the protocol (1.7) so that a session written against it reads the
-// same.
+// same. The records keep their natural alignment (no packing): nothing outside this system reads
+// them, and a packed record's members could not be bound to references.
 //
 // How it fits together on this system:
 //  - The source manager is a shared library (kSourceManagerLibrary) exporting one C function,
@@ -42,8 +43,6 @@ using TW_BOOL = std::uint16_t;
 using TW_HANDLE = void*;
 using TW_MEMREF = void*;
 using TW_HWND = std::int32_t;  // an omr::platform::WindowHandle; 0 is no window
-
-#pragma pack(push, 2)
 
 struct TW_FIX32 {
   TW_INT16 Whole;
@@ -111,8 +110,6 @@ struct TW_STATUS {
   TW_UINT16 ConditionCode;
   TW_UINT16 Reserved;
 };
-
-#pragma pack(pop)
 
 // Data groups.
 inline constexpr TW_UINT32 DG_CONTROL = 0x0001;
@@ -230,7 +227,6 @@ inline void twHandleFree(TW_HANDLE handle) { std::free(handle); }
 // Windows: this 40-byte header, then biClrUsed colour-table entries (TW_RGBQUAD; 2 for black and
 // white, 256 for grey, none for colour), then the rows bottom-up, each padded to 4 bytes.
 // Colour pages are 24-bit BGR, grey pages 8-bit with a grey ramp, black-and-white pages 1-bit.
-#pragma pack(push, 2)
 struct TW_BITMAPINFOHEADER {
   TW_UINT32 biSize;  // 40
   TW_INT32 biWidth;
@@ -250,5 +246,4 @@ struct TW_RGBQUAD {
   TW_UINT8 rgbRed;
   TW_UINT8 rgbReserved;
 };
-#pragma pack(pop)
 static_assert(sizeof(TW_BITMAPINFOHEADER) == 40);
