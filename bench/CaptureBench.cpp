@@ -46,9 +46,7 @@ const imaging::RgbImage& a4Page() {
   return page;
 }
 
-capture::DibPage dibPage() {
-  return {a4Page().clone(), kPixelsPerMetre300, kPixelsPerMetre300};
-}
+capture::DibPage dibPage() { return {a4Page().clone(), kPixelsPerMetre300, kPixelsPerMetre300}; }
 
 // The page as the scanner's bitmap: info header and rows bottom-up in BGR, padded to 4 bytes.
 std::vector<std::uint8_t> packedDib(const imaging::RgbImage& page) {
@@ -98,7 +96,8 @@ void PlainJpegEncode(benchmark::State& state) {
 }
 
 fs::path freshFolder() {
-  const fs::path folder = fs::temp_directory_path() / ("omr-capture-bench-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("omr-capture-bench-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

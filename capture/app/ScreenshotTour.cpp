@@ -29,7 +29,8 @@ void waitForScan(ui::CaptureWindow& window) {
 
 int saveScreenshots(const QString& folder, const std::filesystem::path& sourceManager) {
   QDir().mkpath(folder);
-  const std::filesystem::path pages = std::filesystem::path(folder.toStdString()) / "capturex-pages";
+  const std::filesystem::path pages =
+      std::filesystem::path(folder.toStdString()) / "capturex-pages";
   ui::CaptureWindow window(platform::RegistryStore(), sourceManager);
   CaptureSettings settings = window.commitFields();
   settings.page.naming.folder = pages;

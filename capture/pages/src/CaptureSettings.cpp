@@ -105,8 +105,7 @@ CaptureSettings loadCaptureSettings(const platform::RegistryStore& store,
   page.naming.prefix = store.read(Hive::CurrentUser, kSettingsKey, "prefix").value_or("");
   page.naming.format = PageFormat(readInRange(store, "format", 0, 0, kFormatCount - 1));
   page.jpegQuality = readInRange(store, "jpeg_quality", 75, 0, kMaxJpegQuality);
-  page.outputSizeIndex =
-      readInRange(store, "size", 0, 0, long(kOutputSizeCaptions.size()) - 1);
+  page.outputSizeIndex = readInRange(store, "size", 0, 0, long(kOutputSizeCaptions.size()) - 1);
   settings.clipboard = readInRange(store, "clipboard", 0, 0, 1) == 1;
   settings.preview = readInRange(store, "preview", 0, 0, 1) == 1;
   settings.previewRect = readPreviewRect(store);

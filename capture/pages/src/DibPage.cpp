@@ -73,19 +73,22 @@ std::size_t packedDibSize(std::span<const std::uint8_t> infoHeader) {
   const auto height = static_cast<std::int32_t>(u32At(infoHeader, 8));
   const std::uint16_t bits = u16At(infoHeader, 14);
   const std::uint64_t rowBytes = (std::uint64_t(width) * bits + 31) / 32 * 4;
-  const std::uint64_t rows = height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height);
+  const std::uint64_t rows =
+      height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height);
   std::uint64_t imageBytes = rowBytes * rows;
   if (u32At(infoHeader, 16) != 0 && u32At(infoHeader, 16) != kBitFields) {
     imageBytes = u32At(infoHeader, 20);  // run-length coded: only the header knows
   }
-  return std::size_t(std::uint64_t(u32At(infoHeader, 0)) + colourTableBytes(infoHeader) + imageBytes);
+  return std::size_t(std::uint64_t(u32At(infoHeader, 0)) + colourTableBytes(infoHeader) +
+                     imageBytes);
 }
 
 platform::Result<DibPage> decodeDib(std::span<const std::uint8_t> packedDib) {
   if (packedDib.size() < kInfoHeaderBytes || u32At(packedDib, 0) < kInfoHeaderBytes) {
     return platform::Error{"DIB: no bitmap info header"};
   }
-  const DibPage resolution{{}, std::int32_t(u32At(packedDib, 24)), std::int32_t(u32At(packedDib, 28))};
+  const DibPage resolution{
+      {}, std::int32_t(u32At(packedDib, 24)), std::int32_t(u32At(packedDib, 28))};
   if (auto plain = convertPlain24Bit(packedDib)) {
     return DibPage{std::move(*plain), resolution.pixelsPerMetreX, resolution.pixelsPerMetreY};
   }

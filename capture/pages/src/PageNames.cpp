@@ -11,9 +11,12 @@ constexpr std::uint32_t kCounterWrapAbove = 4000000000u;
 
 const char* extensionOf(PageFormat format) {
   switch (format) {
-    case PageFormat::Bmp: return ".bmp";
-    case PageFormat::Png: return ".png";
-    case PageFormat::Jpeg: break;
+    case PageFormat::Bmp:
+      return ".bmp";
+    case PageFormat::Png:
+      return ".png";
+    case PageFormat::Jpeg:
+      break;
   }
   return ".jpg";
 }

@@ -20,9 +20,12 @@ platform::Result<imaging::EncodedImage> encodePage(const PreparedPage& page, Pag
                                                    int jpegQuality) {
   const imaging::RgbView view = page.image.view();
   switch (format) {
-    case PageFormat::Bmp: return imaging::encodeBmp(view, page.dpi, page.dpi);
-    case PageFormat::Png: return imaging::encodePng(view, page.dpi, page.dpi);
-    case PageFormat::Jpeg: break;
+    case PageFormat::Bmp:
+      return imaging::encodeBmp(view, page.dpi, page.dpi);
+    case PageFormat::Png:
+      return imaging::encodePng(view, page.dpi, page.dpi);
+    case PageFormat::Jpeg:
+      break;
   }
   return imaging::encodeJpeg(view, jpegQuality, page.dpi, page.dpi);
 }
@@ -45,8 +48,7 @@ PreparedPage preparePage(DibPage page, int outputSizeIndex, const RetouchSetting
 
   const PixelSize pageSize{page.image.width(), page.image.height()};
   const PixelSize size = outputSize(pageSize, outputSizeIndex);
-  prepared.image =
-      size == pageSize ? std::move(page.image) : stretchImage(page.image.view(), size);
+  prepared.image = size == pageSize ? std::move(page.image) : stretchImage(page.image.view(), size);
 
   progress.status(kStatusRetouching);
   if (anyEffectOn(retouch)) {
@@ -76,9 +78,9 @@ SavedPage savePage(DibPage page, PageOptions& options, const std::tm& localTime,
   const std::filesystem::path wanted = pageFileName(options.naming, localTime);
   progress.fileName(wanted);
   progress.status(kStatusWriting);
-  SavedPage saved{preparePage(std::move(page), options.outputSizeIndex, options.retouch, progress), {}, {}};
-  auto written =
-      writePageFile(saved.page, options.naming.format, options.jpegQuality, wanted);
+  SavedPage saved{
+      preparePage(std::move(page), options.outputSizeIndex, options.retouch, progress), {}, {}};
+  auto written = writePageFile(saved.page, options.naming.format, options.jpegQuality, wanted);
   if (!written) {
     saved.error = written.error().message;
     return saved;

@@ -10,19 +10,45 @@ namespace {
 
 using EffectFunction = void (*)(const PackedBgr&, PackedBgr&, int);
 
-constexpr std::array<EffectFunction, kEffectCount> kEffects = {
-    effects::deinterlace, effects::greyscale,   effects::invert,     effects::mirror,
-    effects::flip,        effects::median,      effects::brightness, effects::contrast,
-    effects::gamma,       effects::saturation,  effects::binarise,   effects::mosaic,
-    effects::lineDrawing, effects::emboss,      effects::sharpen,    effects::thinning,
-    effects::colourTemperature, effects::oilPainting};
+constexpr std::array<EffectFunction, kEffectCount> kEffects = {effects::deinterlace,
+                                                               effects::greyscale,
+                                                               effects::invert,
+                                                               effects::mirror,
+                                                               effects::flip,
+                                                               effects::median,
+                                                               effects::brightness,
+                                                               effects::contrast,
+                                                               effects::gamma,
+                                                               effects::saturation,
+                                                               effects::binarise,
+                                                               effects::mosaic,
+                                                               effects::lineDrawing,
+                                                               effects::emboss,
+                                                               effects::sharpen,
+                                                               effects::thinning,
+                                                               effects::colourTemperature,
+                                                               effects::oilPainting};
 
 }  // namespace
 
-const std::array<const char*, kEffectCount> kEffectNames = {
-    "インターレース解除", "グレースケール", "色反転", "左右反転", "上下反転", "ノイズ除去",
-    "輝度", "コントラスト", "ガンマ補正", "彩度", "2値化", "モザイク", "線画", "エンボス",
-    "シャープ", "細線化", "色温度", "油絵"};
+const std::array<const char*, kEffectCount> kEffectNames = {"インターレース解除",
+                                                            "グレースケール",
+                                                            "色反転",
+                                                            "左右反転",
+                                                            "上下反転",
+                                                            "ノイズ除去",
+                                                            "輝度",
+                                                            "コントラスト",
+                                                            "ガンマ補正",
+                                                            "彩度",
+                                                            "2値化",
+                                                            "モザイク",
+                                                            "線画",
+                                                            "エンボス",
+                                                            "シャープ",
+                                                            "細線化",
+                                                            "色温度",
+                                                            "油絵"};
 
 void applyEffect(int index, const PackedBgr& in, PackedBgr& out, int parameter) {
   if (out.width != in.width || out.height != in.height) out = PackedBgr(in.width, in.height);

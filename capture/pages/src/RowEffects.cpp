@@ -76,8 +76,7 @@ void flip(const PackedBgr& in, PackedBgr& out, int) {
 }
 
 void mosaic(const PackedBgr& in, PackedBgr& out, int p) {
-  const int size =
-      p >= kSmallestMosaicParameter ? static_cast<int>(kMosaicBlockPerStep * p) : 1;
+  const int size = p >= kSmallestMosaicParameter ? static_cast<int>(kMosaicBlockPerStep * p) : 1;
   for (int y = 0; y < in.height; y += size) {
     for (int x = 0; x < in.width; x += size) fillBlockWithMean(in, out, x, y, size);
   }

@@ -55,9 +55,8 @@ void brightness(const PackedBgr& in, PackedBgr& out, int p) {
 
 void contrast(const PackedBgr& in, PackedBgr& out, int p) {
   const double t = slope(p);
-  applyTable(in, out, makeTable([t](int v) {
-               return static_cast<int>(t * (v - kMidGrey) + kMidGrey);
-             }));
+  applyTable(in, out,
+             makeTable([t](int v) { return static_cast<int>(t * (v - kMidGrey) + kMidGrey); }));
 }
 
 void gamma(const PackedBgr& in, PackedBgr& out, int p) {

@@ -1,7 +1,6 @@
-#include "omr/capture/CaptureSettings.h"
-
 #include <gtest/gtest.h>
 
+#include "omr/capture/CaptureSettings.h"
 #include "omr/testing/TempDir.h"
 
 namespace omr::capture {
@@ -69,9 +68,13 @@ TEST_F(CaptureSettingsStore, EverythingWrittenReadsBackUnderItsValueName) {
 }
 
 TEST_F(CaptureSettingsStore, ValuesOutOfRangeOrUnreadableTakeTheirDefaults) {
-  for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
-           {"digit", "33"}, {"format", "3"}, {"jpeg_quality", "abc"}, {"size", "10"},
-           {"effect03", "1"}, {"preview_rect", "1,2,3"}}) {
+  for (const auto& [name, value] :
+       std::vector<std::pair<const char*, const char*>>{{"digit", "33"},
+                                                        {"format", "3"},
+                                                        {"jpeg_quality", "abc"},
+                                                        {"size", "10"},
+                                                        {"effect03", "1"},
+                                                        {"preview_rect", "1,2,3"}}) {
     ASSERT_TRUE(m_store.write(Hive::CurrentUser, kSettingsKey, name, value).ok());
   }
   const CaptureSettings s = loadCaptureSettings(m_store, "/d");

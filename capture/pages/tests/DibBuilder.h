@@ -53,7 +53,9 @@ class DibBuilder {
   const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
 
  private:
-  std::size_t rowBytes() const { return (std::size_t(m_width) * std::size_t(m_bits) + 31) / 32 * 4; }
+  std::size_t rowBytes() const {
+    return (std::size_t(m_width) * std::size_t(m_bits) + 31) / 32 * 4;
+  }
   std::uint8_t* rowAt(int y) {
     return m_bytes.data() + m_pixelsAt + rowBytes() * std::size_t(m_height - 1 - y);
   }

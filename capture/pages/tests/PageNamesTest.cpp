@@ -1,8 +1,7 @@
-#include "omr/capture/PageNames.h"
-
 #include <gtest/gtest.h>
 
 #include "omr/capture/PageGeometry.h"
+#include "omr/capture/PageNames.h"
 
 namespace omr::capture {
 namespace {

@@ -1,8 +1,7 @@
-#include "omr/capture/PageSaver.h"
-
 #include <gtest/gtest.h>
 
 #include "DibBuilder.h"
+#include "omr/capture/PageSaver.h"
 #include "omr/imaging/Decode.h"
 #include "omr/imaging/JfifDensity.h"
 #include "omr/imaging/PngDensity.h"
@@ -53,7 +52,9 @@ TEST(DibPage, ShortOrHeaderlessDataIsAnError) {
 class PageSaving : public ::testing::Test {
  protected:
   // A copy of the test's page for each save (saving takes the pixels).
-  DibPage page() const { return {m_page.image.clone(), m_page.pixelsPerMetreX, m_page.pixelsPerMetreY}; }
+  DibPage page() const {
+    return {m_page.image.clone(), m_page.pixelsPerMetreX, m_page.pixelsPerMetreY};
+  }
   PageOptions options() const {
     PageOptions o;
     o.naming.folder = m_dir.path();
@@ -71,8 +72,9 @@ TEST_F(PageSaving, EachFormatIsWrittenWithItsResolutionAndTheCounterMovesOn) {
     PageFormat format;
     const char* name;
   };
-  for (const Case c : {Case{PageFormat::Jpeg, "scan0001.jpg"}, Case{PageFormat::Bmp, "scan0006.bmp"},
-                       Case{PageFormat::Png, "scan0011.png"}}) {
+  for (const Case c :
+       {Case{PageFormat::Jpeg, "scan0001.jpg"}, Case{PageFormat::Bmp, "scan0006.bmp"},
+        Case{PageFormat::Png, "scan0011.png"}}) {
     o.naming.format = c.format;
     const SavedPage saved = savePage(page(), o, {});
     ASSERT_EQ(saved.error, "");
@@ -121,7 +123,7 @@ TEST_F(PageSaving, APageThatCannotBeWrittenNamesTheFileAndKeepsTheCounter) {
 
 TEST_F(PageSaving, OutputSizeAndRetouchApplyBeforeWriting) {
   PageOptions o = options();
-  o.outputSizeIndex = 9;  // long side 160
+  o.outputSizeIndex = 9;   // long side 160
   o.retouch[2].on = true;  // inversion
   std::vector<std::string> statuses;
   PageProgress progress;
@@ -130,14 +132,16 @@ TEST_F(PageSaving, OutputSizeAndRetouchApplyBeforeWriting) {
   EXPECT_EQ(saved.page.image.width(), 106);
   EXPECT_EQ(saved.page.image.height(), 160);
   EXPECT_EQ(saved.page.image.pixel(50, 80)[0], 5);
-  EXPECT_EQ(statuses, (std::vector<std::string>{kStatusWriting, kStatusRetouching, kStatusWritten}));
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{kStatusWriting, kStatusRetouching, kStatusWritten}));
 }
 
 TEST_F(PageSaving, AnUnknownResolutionIsNotWritten) {
   PageOptions o = options();
   const SavedPage saved = savePage(pageOf(DibBuilder(4, 4, 24, 0)), o, {});
   EXPECT_EQ(saved.page.resolutionText, "");
-  EXPECT_FALSE(imaging::readJfifDensity(saved.file).found && imaging::readJfifDensity(saved.file).x > 1);
+  EXPECT_FALSE(imaging::readJfifDensity(saved.file).found &&
+               imaging::readJfifDensity(saved.file).x > 1);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Pixel-exact results of every retouch effect on buffers small enough to work out by hand.
 // Grey buffers hold the same value in all three channels; rows are given in memory order.
 
-#include "omr/capture/Retouch.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "omr/capture/Retouch.h"
 
 namespace omr::capture {
 namespace {
@@ -133,11 +133,7 @@ std::vector<std::string> picture(const PackedBgr& buffer) {
 
 TEST(Thinning, ABarBecomesItsCentreLineAndALineStays) {
   const std::vector<std::string> bar = {
-      "...........",
-      ".#########.",
-      ".#########.",
-      ".#########.",
-      "...........",
+      "...........", ".#########.", ".#########.", ".#########.", "...........",
   };
   EXPECT_EQ(picture(run(15, drawn(bar), 127)), (std::vector<std::string>{
                                                    "...........",

@@ -121,7 +121,8 @@ TwainSession::Event TwainSession::routeMessage(const TW_MSG& message, bool* cons
       m_diagnostics.report(1, "MSG_CLOSEDSREQ");
       closeAll();
       return Event::CloseRequest;
-    default: return Event::None;
+    default:
+      return Event::None;
   }
 }
 

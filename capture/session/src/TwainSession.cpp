@@ -176,8 +176,7 @@ bool TwainSession::TwEnableSource(bool showUI) {
     return false;
   }
   m_userInterface = {TW_BOOL(showUI ? 1 : 0), 0, m_window.windowHandle()};
-  if (callSource(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &m_userInterface) !=
-      TWRC_SUCCESS) {
+  if (callSource(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &m_userInterface) != TWRC_SUCCESS) {
     m_diagnostics.report(1, "EnableDS failure");
     return false;
   }
@@ -192,8 +191,7 @@ bool TwainSession::TwDisableSource() {
     return false;
   }
   m_userInterface.ShowUI = kShowUiDontCare;
-  if (callSource(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &m_userInterface) !=
-      TWRC_SUCCESS) {
+  if (callSource(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &m_userInterface) != TWRC_SUCCESS) {
     m_diagnostics.report(1, "DisableDS failure");
     return false;
   }

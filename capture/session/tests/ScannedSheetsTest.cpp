@@ -89,9 +89,8 @@ TEST_F(ScannedSheets, SavedJpegBmpAndPngPagesReadAsSheetgenAnsweredThem) {
   const char* seeds[] = {"3", "4", "5"};
   for (int i = 0; i < 3; ++i) {
     const std::string name = "sheet" + std::to_string(i + 1);
-    omr::testing::outputOf(std::string(SHEETGEN) + " --out " + quoted(m_dir.path()) +
-                           " --name " + name + " --questions 10 --choices 5 --dpi 150 --seed " +
-                           seeds[i]);
+    omr::testing::outputOf(std::string(SHEETGEN) + " --out " + quoted(m_dir.path()) + " --name " +
+                           name + " --questions 10 --choices 5 --dpi 150 --seed " + seeds[i]);
     fs::rename(m_dir / (name + ".jpg"), m_feeder / (name + ".jpg"));
   }
 

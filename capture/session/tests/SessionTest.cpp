@@ -1,8 +1,6 @@
 // The session driven through the real source manager and its folder feeder, as the window
 // drives it: start scan, the source's events through routeMessage, the transfer loop.
 
-#include "omr/capture/TwainSession.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "RecordingWindow.h"
+#include "omr/capture/TwainSession.h"
 #include "omr/imaging/Encode.h"
 #include "omr/testing/TempDir.h"
 
@@ -54,8 +53,9 @@ class Session : public ::testing::Test {
   fs::path m_feeder = m_dir / "feeder";
   std::vector<std::string> m_log;
   RecordingWindow m_window;
-  TwainSession m_session{m_window, SOURCE_MANAGER,
-                         Diagnostics(1, [this](const std::string& text) { m_log.push_back(text); })};
+  TwainSession m_session{m_window, SOURCE_MANAGER, Diagnostics(1, [this](const std::string& text) {
+                           m_log.push_back(text);
+                         })};
 };
 
 TEST_F(Session, ThreeSheetsInTheFeederArriveInOrderTheLastAfterTheSessionClosed) {
@@ -124,7 +124,7 @@ TEST_F(Session, OperationsRefusedInTheWrongStateLeaveItAsItWas) {
   addSheet("a.png", 11);
   EXPECT_FALSE(m_session.TwOpenSource());  // the manager is not open
   ASSERT_TRUE(m_session.TwOpenManager());
-  EXPECT_TRUE(m_session.TwOpenManager());  // already open: nothing to do
+  EXPECT_TRUE(m_session.TwOpenManager());         // already open: nothing to do
   EXPECT_FALSE(m_session.TwEnableSource(false));  // no source open
   ASSERT_TRUE(m_session.TwOpenSource());
   EXPECT_FALSE(m_session.TwSelectSource());  // a source is open

@@ -70,8 +70,11 @@ void CaptureWindow::routeSourceEvent(std::uint32_t message, std::uintptr_t wPara
         QMetaObject::invokeMethod(this, &CaptureWindow::finishTransfers, Qt::QueuedConnection);
       });
       return;
-    case TwainSession::Event::CloseRequest: emit scanEnded(); return;
-    case TwainSession::Event::None: return;
+    case TwainSession::Event::CloseRequest:
+      emit scanEnded();
+      return;
+    case TwainSession::Event::None:
+      return;
   }
 }
 
@@ -85,7 +88,8 @@ void CaptureWindow::pageDone(TW_HANDLE dib) {
   if (QThread::currentThread() == thread()) {
     takePage(dib);
   } else {
-    QMetaObject::invokeMethod(this, [this, dib] { takePage(dib); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, dib] { takePage(dib); }, Qt::BlockingQueuedConnection);
   }
 }
 
@@ -141,8 +145,8 @@ void CaptureWindow::copyToClipboard(const QImage& image) {
 
 void CaptureWindow::openOutputFolder() {
   commitFields();
-  const auto command = fileManagerCommand(m_fileName->text().toStdString(),
-                                          m_settings.page.naming.folder);
+  const auto command =
+      fileManagerCommand(m_fileName->text().toStdString(), m_settings.page.naming.folder);
   if (command.empty()) return;
   if (auto started = platform::Process::start(command); !started) {
     setStatus(QString::fromStdString(started.error().message));

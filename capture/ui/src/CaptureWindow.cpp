@@ -31,7 +31,9 @@ constexpr const char* kFormatCaptions[] = {"JPEG", "BMP", "PNG"};
 constexpr QSize kPageViewSize(300, 420);
 constexpr int kMaxParameter = 255;
 
-QString fromPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString fromPath(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
 
 QSpinBox* spinBox(int low, int high) {
   auto* box = new QSpinBox;
@@ -285,7 +287,7 @@ void CaptureWindow::showSettings(const CaptureSettings& settings) {
   m_previewCheck->setChecked(settings.preview);
   for (int k = 0; k < kEffectCount; ++k) {
     m_effects->item(k)->setCheckState(settings.page.retouch[std::size_t(k)].on ? Qt::Checked
-                                                                                : Qt::Unchecked);
+                                                                               : Qt::Unchecked);
   }
   showEffect(std::max(0, m_effects->currentRow()));
   const PreviewRect& r = settings.previewRect;

@@ -38,9 +38,13 @@ std::vector<std::string> fileManagerCommand(const std::filesystem::path& file,
     }
     // The desktop's own file manager, asked through its standard interface.
     if (onPath("dbus-send")) {
-      return {"dbus-send", "--session", "--dest=org.freedesktop.FileManager1",
-              "--type=method_call", "/org/freedesktop/FileManager1",
-              "org.freedesktop.FileManager1.ShowItems", "array:string:" + fileUri(file),
+      return {"dbus-send",
+              "--session",
+              "--dest=org.freedesktop.FileManager1",
+              "--type=method_call",
+              "/org/freedesktop/FileManager1",
+              "org.freedesktop.FileManager1.ShowItems",
+              "array:string:" + fileUri(file),
               "string:"};
     }
     return {"xdg-open", file.parent_path().string()};

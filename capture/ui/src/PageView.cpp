@@ -4,9 +4,7 @@
 
 namespace omr::capture::ui {
 
-PageView::PageView(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+PageView::PageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void PageView::setPage(QImage page) {
   m_page = std::move(page);

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <cstdlib>
 
@@ -78,8 +78,7 @@ void CaptureWindowTest::cleanup() { m_dir.reset(); }
 
 std::unique_ptr<CaptureWindow> CaptureWindowTest::makeWindow(const fs::path& manager) {
   auto window = std::make_unique<CaptureWindow>(
-      omr::platform::RegistryStore(m_dir->path() / "registry"), manager, Diagnostics{},
-      &m_prompts);
+      omr::platform::RegistryStore(m_dir->path() / "registry"), manager, Diagnostics{}, &m_prompts);
   CaptureSettings settings = window->commitFields();
   settings.page.naming.folder = m_output;
   settings.page.naming.prefix = "scan";
@@ -202,7 +201,8 @@ void CaptureWindowTest::fieldsFollowTheirSwitchesTheResetsAndAreStoredOnClose() 
   QCOMPARE(window->commitFields().page.outputSizeIndex, 5);
   QVERIFY(window->commitFields().page.retouch[7].on);
 
-  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("resetRetouch")), Qt::LeftButton);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("resetRetouch")),
+                    Qt::LeftButton);
   QCOMPARE(window->commitFields().page.outputSizeIndex, 0);
   QCOMPARE(window->commitFields().page.retouch, RetouchSettings{});
 

@@ -1,9 +1,8 @@
-#include "omr/capture/ui/FolderOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "omr/capture/ui/FolderOpener.h"
 #include "omr/testing/TempDir.h"
 
 namespace omr::capture::ui {
