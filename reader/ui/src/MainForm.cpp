@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -233,6 +234,7 @@ void MainForm::runWith(const std::function<void(BatchRunContext&)>& work) {
   showRunState();
   if (m_window.resultPanelVisible) {
     m_detail->refresh();
+    m_detail->grid()->setCurrentCell(m_window.gridCursorRow - 1, m_window.gridCursorCol - 1);
     m_detail->show();
     m_detail->raise();
   }

@@ -249,6 +249,8 @@ void frmDetail::takeFirstSheet(bool answerKey) {
 
 void frmDetail::refresh() {
   const TextGrid& grid = m_tables.grid;
+  const int cursorRow = m_grid->currentRow();  // the table is rebuilt; the cursor stays where it was
+  const int cursorColumn = m_grid->currentColumn();
   m_grid->clear();
   m_grid->setRowCount(std::max(0, grid.rows() - 1));
   m_grid->setColumnCount(std::max(0, grid.cols() - 1));
@@ -266,6 +268,7 @@ void frmDetail::refresh() {
     }
   }
   for (int col = 1; col < grid.cols(); ++col) m_grid->setColumnWidth(col - 1, grid.colWidth(col) / kTwipsPerPixel);
+  if (cursorRow >= 0 && cursorColumn >= 0) m_grid->setCurrentCell(cursorRow, cursorColumn);
 
   for (const auto& [box, setting] : {std::pair{txtNoMarkValue, kNoMarkValueSetting}, std::pair{txtMarkValue, kMarkValueSetting},
                                      std::pair{txtMultiValue, kMultiValueSetting}, std::pair{txtMultiRange, kMultiRangeSetting}}) {

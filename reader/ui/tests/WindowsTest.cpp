@@ -246,7 +246,13 @@ class WindowsTest : public QObject {
     answerTheNextQuestion([&](QMessageBox* box) { asker = box->parentWidget(); });
     QTest::mouseClick(panel->findChild<QPushButton*>("cmdReset"), Qt::LeftButton);
     QCOMPARE(asker, panel);
+    QCOMPARE(panel->grid()->currentRow(), 2);  // a run leaves the cursor on 集計入力, column 1
+    QCOMPARE(panel->grid()->currentColumn(), 0);
     QCOMPARE(panel->focusWidget(), panel->grid());  // the panel gives it the keyboard when active again
+    panel->grid()->setCurrentCell(3, 0);
+    QTest::mouseClick(panel->findChild<QPushButton*>("cmdUpdate"), Qt::LeftButton);  // recolours, rebuilds
+    QCOMPARE(panel->grid()->currentRow(), 3);
+    QCOMPARE(panel->grid()->currentColumn(), 0);
 
     omr::reader::ui::frmSettings* settingsPanel = window.settingsPanel();
     settingsPanel->move(0, 5000);
