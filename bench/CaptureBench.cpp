@@ -5,8 +5,12 @@
 //   SavePageFromDib        the same from the native-transfer bitmap the scanner hands over
 //   PageCopy               one copy of the packed page buffer: the unit for the effects
 //   Effect/k               retouch effect k (0..17, list order) with its default parameter
+//   FeederArrivals/40      40 such pages (JPEG files) through the source manager's folder feeder,
+//                          taken and dropped: the rate at which pages arrive
+//   FeederRun/40           the same run with every page saved as JPEG as it arrives
 // Compare within one run: SavePage / PlainJpegEncode (at most 1.3), Effect/k / PageCopy (each
-// effect linear in the pixels). On a shared machine take the fastest of several repetitions.
+// effect linear in the pixels), FeederRun / FeederArrivals (saving keeps up when close to 1). On a
+// shared machine take the fastest of several repetitions.
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -17,9 +21,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "RecordingWindow.h"
 #include "omr/capture/PackedBgr.h"
 #include "omr/capture/PageSaver.h"
 #include "omr/capture/Retouch.h"
+#include "omr/capture/TwainSession.h"
+#include "omr/imaging/Encode.h"
 #include "omr/sheetgen/Generator.h"
 
 namespace {
@@ -161,8 +168,60 @@ void Effect(benchmark::State& state) {
   }
 }
 
+// A folder of `count` copies of the page as 300-dpi JPEG files, made once.
+const fs::path& feederFolder(int count) {
+  static const fs::path folder = [count] {
+    const fs::path made =
+        fs::temp_directory_path() / ("omr-capture-feeder-" + std::to_string(::getpid()));
+    fs::create_directories(made);
+    auto bytes = imaging::encodeJpeg(a4Page().view(), 90, kDpi, kDpi);
+    const std::string content(bytes->begin(), bytes->end());
+    for (int i = 0; i < count; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "sheet%03d.jpg", i);
+      std::FILE* file = std::fopen((made / name).c_str(), "wb");
+      std::fwrite(content.data(), 1, content.size(), file);
+      std::fclose(file);
+    }
+    return made;
+  }();
+  return folder;
+}
+
+// One feeder run through the real source manager; `save` decides what happens to each page.
+void feederRun(benchmark::State& state, bool save) {
+  const int count = int(state.range(0));
+  ::setenv("OMR_TWAIN_FOLDER", feederFolder(count).c_str(), 1);
+  ::setenv("OMR_REGISTRY_FILE", (feederFolder(count) / "registry").c_str(), 1);
+  const fs::path folder = freshFolder();
+  capture::PageOptions options = jpegOptions(folder);
+  int pages = 0;
+  for (auto _ : state) {
+    capture::testing::RecordingWindow window;
+    capture::TwainSession session(window, SOURCE_MANAGER);
+    window.session = &session;
+    window.takePage = [&](capture::DibPage&& page) {
+      ++pages;
+      if (save) capture::savePage(std::move(page), options, {});
+    };
+    if (!session.TwAcquire(false, 3)) state.SkipWithError("the folder feeder did not start");
+    window.runEvents();
+    state.PauseTiming();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+  fs::remove_all(folder);
+}
+
+void FeederArrivals(benchmark::State& state) { feederRun(state, false); }
+void FeederRun(benchmark::State& state) { feederRun(state, true); }
+
 }  // namespace
 
+BENCHMARK(FeederArrivals)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FeederRun)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainJpegEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(SavePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(SavePageFromDib)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -44,8 +45,12 @@ class RecordingWindow : public SessionWindow {
       const auto* header = static_cast<const TW_BITMAPINFOHEADER*>(twHandleLock(dib));
       const auto* start = reinterpret_cast<const std::uint8_t*>(header);
       auto page = decodeDib({start, packedDibSize({start, sizeof *header})});
-      if (page) arrival.page = std::move(*page);
       twHandleFree(dib);
+      if (page && takePage) {
+        takePage(std::move(*page));
+      } else if (page) {
+        arrival.page = std::move(*page);
+      }
     }
     arrivals.push_back(std::move(arrival));
   }
@@ -77,6 +82,8 @@ class RecordingWindow : public SessionWindow {
 
   TwainSession* session = nullptr;
   std::vector<Arrival> arrivals;
+  // When set, every page goes here at once instead of being kept in `arrivals`.
+  std::function<void(DibPage&&)> takePage;
 
  private:
   TW_HWND m_handle = 0;
