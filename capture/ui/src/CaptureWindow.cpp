@@ -143,13 +143,7 @@ QWidget* CaptureWindow::buildFields() {
 
   m_format = new QComboBox;
   for (const char* format : kFormatCaptions) m_format->addItem(QString::fromUtf8(format));
-  auto* resetNamingButton = new QPushButton(QString::fromUtf8("ﾘｾｯﾄ"));
-  resetNamingButton->setObjectName(QStringLiteral("resetNaming"));
-  connect(resetNamingButton, &QPushButton::clicked, this, [this] {
-    CaptureSettings settings = commitFields();
-    resetNaming(settings);
-    showSettings(settings);
-  });
+  QPushButton* resetNamingButton = resetButton("resetNaming", resetNaming);
   grid->addWidget(caption("画像形式"), row, 0);
   grid->addWidget(m_format, row, 1);
   m_qualityLabel = caption("画質");
@@ -195,18 +189,23 @@ QWidget* CaptureWindow::buildRetouch() {
   m_parameterSlider = new QSlider(Qt::Horizontal);
   m_parameterSlider->setRange(0, kMaxParameter);
   m_parameter = spinBox(0, kMaxParameter);
-  auto* resetButton = new QPushButton(QString::fromUtf8("ﾘｾｯﾄ"));
-  resetButton->setObjectName(QStringLiteral("resetRetouch"));
-  connect(resetButton, &QPushButton::clicked, this, [this] {
-    CaptureSettings settings = commitFields();
-    resetRetouch(settings);
-    showSettings(settings);
-  });
+  QPushButton* resetRetouchButton = resetButton("resetRetouch", resetRetouch);
   layout->addWidget(m_effects, 1, 0, 1, 3);
   layout->addWidget(m_parameterSlider, 2, 0);
   layout->addWidget(m_parameter, 2, 1);
-  layout->addWidget(resetButton, 2, 2);
+  layout->addWidget(resetRetouchButton, 2, 2);
   return group;
+}
+
+QPushButton* CaptureWindow::resetButton(const char* name, void (*reset)(CaptureSettings&)) {
+  auto* button = new QPushButton(QString::fromUtf8("ﾘｾｯﾄ"));
+  button->setObjectName(QString::fromUtf8(name));
+  connect(button, &QPushButton::clicked, this, [this, reset] {
+    CaptureSettings settings = commitFields();
+    reset(settings);
+    showSettings(settings);
+  });
+  return button;
 }
 
 void CaptureWindow::connectFields() {

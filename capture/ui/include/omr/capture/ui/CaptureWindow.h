@@ -80,6 +80,8 @@ class CaptureWindow : public QMainWindow, private SessionWindow {
   void buildMenus();
   QWidget* buildFields();
   QWidget* buildRetouch();
+  // A "ﾘｾｯﾄ" button that applies `reset` to the fields as they stand.
+  QPushButton* resetButton(const char* name, void (*reset)(CaptureSettings&));
   void connectFields();
   void routeSourceEvent(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
   void finishTransfers();
