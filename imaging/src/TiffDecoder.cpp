@@ -2,6 +2,8 @@
 // compression libtiff knows into 8-bit RGBA. The raster is taken in stored order and turned
 // upright here, because libtiff itself only flips and leaves the quarter turns undone.
 
+#include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 #include <vector>
@@ -49,9 +51,66 @@ UprightPlace uprightPlace(int orientation, int c, int r, int w, int h) {
 void putPixel(std::uint32_t abgr, std::uint8_t* rgb) {
   const unsigned alpha = TIFFGetA(abgr);
   const unsigned channels[3] = {TIFFGetR(abgr), TIFFGetG(abgr), TIFFGetB(abgr)};
+  if (alpha == 255) {
+    for (int i = 0; i < 3; ++i) rgb[i] = static_cast<std::uint8_t>(channels[i]);
+    return;
+  }
   for (int i = 0; i < 3; ++i) {
     rgb[i] = static_cast<std::uint8_t>((channels[i] * alpha + 255u * (255u - alpha) + 127u) / 255u);
   }
+}
+
+// The common scanner page, an upright bilevel strip image, is expanded row by row straight from
+// the decoded bits: eight pixels a byte through a table, without the RGBA raster.
+bool isUprightBilevel(TIFF* tiff) {
+  std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  if (TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) != 1) return false;
+  return bits == 1 && samples == 1 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tiff) &&
+         (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK) &&
+         orientationOf(tiff) == ORIENTATION_TOPLEFT;
+}
+
+using ByteExpansion = std::array<std::array<std::uint8_t, 8 * kBytesPerPixel>, 256>;
+
+ByteExpansion expansionFor(bool setBitIsBlack) {
+  ByteExpansion table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+      const bool set = (byte & (0x80 >> bit)) != 0;
+      const std::uint8_t level = set == setBitIsBlack ? 0 : 255;
+      std::fill_n(table[byte].begin() + bit * kBytesPerPixel, kBytesPerPixel, level);
+    }
+  }
+  return table;
+}
+
+platform::Status readBilevelRows(const detail::TiffHandle& handle, RgbImage& image) {
+  TIFF* tiff = handle.get();
+  std::uint16_t photometric = 0;
+  TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+  static const ByteExpansion kSetIsBlack = expansionFor(true);
+  static const ByteExpansion kSetIsWhite = expansionFor(false);
+  const ByteExpansion& table = photometric == PHOTOMETRIC_MINISWHITE ? kSetIsBlack : kSetIsWhite;
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+  const int width = image.width();
+  if (bits.size() * 8 < static_cast<std::size_t>(width)) return platform::Error{"TIFF: unexpected row layout"};
+  for (int y = 0; y < image.height(); ++y) {
+    if (TIFFReadScanline(tiff, bits.data(), static_cast<std::uint32_t>(y), 0) != 1) {
+      return platform::Error{handle.error("the page data is damaged or incomplete")};
+    }
+    std::uint8_t* out = image.row(y);
+    const int wholeBytes = width / 8;
+    for (int i = 0; i < wholeBytes; ++i) {
+      std::copy_n(table[bits[i]].begin(), 8 * kBytesPerPixel, out + std::ptrdiff_t{i} * 8 * kBytesPerPixel);
+    }
+    if (const int rest = width % 8; rest != 0) {
+      std::copy_n(table[bits[wholeBytes]].begin(), rest * kBytesPerPixel, out + std::ptrdiff_t{wholeBytes} * 8 * kBytesPerPixel);
+    }
+  }
+  return platform::success();
 }
 
 JfifDensity densityOf(TIFF* tiff) {
@@ -69,8 +128,22 @@ JfifDensity densityOf(TIFF* tiff) {
 
 // The current directory's raster, in stored order (libtiff asked for the file's own orientation
 // so that it flips nothing).
+platform::Result<RgbImage> readUprightBilevelPage(const detail::TiffHandle& handle, std::size_t encodedBytes) {
+  std::uint32_t width = 0, height = 0;
+  TIFFGetField(handle.get(), TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(handle.get(), TIFFTAG_IMAGELENGTH, &height);
+  if (auto size = detail::checkDecodedSize(width, height, encodedBytes, kMaxPixelsPerByte); !size) {
+    return platform::Error{"TIFF: " + size.error().message};
+  }
+  auto image = RgbImage::tryCreate(static_cast<int>(width), static_cast<int>(height));
+  if (!image) return image.error();
+  if (auto read = readBilevelRows(handle, *image); !read) return read.error();
+  return std::move(*image);
+}
+
 platform::Result<RgbImage> readPage(const detail::TiffHandle& handle, std::size_t encodedBytes) {
   TIFF* tiff = handle.get();
+  if (isUprightBilevel(tiff)) return readUprightBilevelPage(handle, encodedBytes);
   char message[1024] = "";
   if (TIFFRGBAImageOK(tiff, message) != 1) return platform::Error{"TIFF: " + std::string(message)};
   TIFFRGBAImage reader;

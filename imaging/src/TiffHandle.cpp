@@ -54,9 +54,10 @@ int onError(TIFF*, void* userData, const char* module, const char* format, va_li
 
 int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-// The few messages libtiff reports before a handle exists go to its process-wide handlers,
-// which would print them: those are switched off once.
-void silenceProcessWideHandlers() {
+}  // namespace
+
+// The few messages libtiff reports before a handle exists go to these handlers too.
+void silenceProcessWideTiffHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
     TIFFSetErrorHandler(nullptr);
@@ -64,10 +65,8 @@ void silenceProcessWideHandlers() {
   });
 }
 
-}  // namespace
-
 TiffHandle::TiffHandle(std::span<const std::uint8_t> bytes) : m_source(std::make_unique<Source>()) {
-  silenceProcessWideHandlers();
+  silenceProcessWideTiffHandlers();
   m_source->bytes = bytes;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (options == nullptr) return;

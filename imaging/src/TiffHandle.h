@@ -11,6 +11,9 @@
 
 namespace omr::imaging::detail {
 
+// libtiff's process-wide handlers print to stderr; they are switched off once, before any use.
+void silenceProcessWideTiffHandlers();
+
 class TiffHandle {
  public:
   // Opens the bytes read-only; check ok() and error() afterwards. The bytes must outlive it.

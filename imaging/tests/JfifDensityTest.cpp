@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestImages.h"
+#include "omr/imaging/Decode.h"
 #include "omr/imaging/Encode.h"
 #include "omr/imaging/JfifDensity.h"
 
@@ -85,6 +86,29 @@ TEST(JfifDensity, MissingOrShortFilesHaveNoDensity) {
   test::writeBytes(dir / "short.jpg", std::span(jpeg).first(12));
   EXPECT_FALSE(readJfifDensity(dir / "short.jpg").found);
   EXPECT_FALSE(readJfifDensity(Bytes{}).found);
+}
+
+// A page extracted from a PDF gets the page's resolution whether its JPEG had a JFIF header or
+// not; the coded image is the same.
+TEST(JfifDensity, DensityIsWrittenIntoAJpegWithOrWithoutAJfifHeader) {
+  const RgbImage image = test::gradientImage(16, 8);
+  const Bytes jfif = *encodeJpeg(image.view(), 90, 72, 72);
+  // The same JPEG with its APP0 segment (2 + 16 bytes after SOI) taken out.
+  Bytes bare(jfif.begin(), jfif.begin() + 2);
+  bare.insert(bare.end(), jfif.begin() + 20, jfif.end());
+  ASSERT_FALSE(readJfifDensity(bare).found);
+  for (const Bytes* original : {&jfif, static_cast<const Bytes*>(&bare)}) {
+    const Bytes stamped = withJfifDensity(*original, 300, 200);
+    const JfifDensity density = readJfifDensity(stamped);
+    EXPECT_TRUE(density.found);
+    EXPECT_EQ(density.x, 300);
+    EXPECT_EQ(density.y, 200);
+    EXPECT_EQ(stamped[13], 1) << "dots per inch";
+    auto decoded = decodeJpeg(stamped);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(test::maxDifference(*decoded, *decodeJpeg(jfif)), 0);
+  }
+  EXPECT_TRUE(withJfifDensity(Bytes{'B', 'M', 0}, 300, 300).empty());
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ bool isDarkAt(int x, int y) { return x < 3 || (y < 2 && x < 10); }
 
 PageSpec bilevelPage(int compression, int photometric) {
   PageSpec p;
+  p.width = 13;  // rows that end inside a byte
   p.bitsPerSample = 1;
   p.photometric = photometric;
   p.compression = compression;
@@ -161,7 +162,7 @@ TEST(TiffDecoder, ReadsBilevelPagesOfEveryCompressionAndPhotometric) {
       const std::string label = "compression " + std::to_string(compression) + " photometric " +
                                 std::to_string(photometric);
       ASSERT_TRUE(image) << label << ": " << image.error().message;
-      EXPECT_EQ(image->width(), 16);
+      EXPECT_EQ(image->width(), 13);
       EXPECT_EQ(image->height(), 12);
       expectPattern(*image, label);
     }

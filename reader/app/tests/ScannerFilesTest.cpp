@@ -156,7 +156,7 @@ TEST_F(ScannerFiles, AG4TiffReadsLikeItsPagesAsPngFiles) {
   EXPECT_TRUE(first.highResolution);
   EXPECT_EQ(readWithEngine(layout(), tiff), first);
   for (int i = 1; i <= kPages; ++i) {
-    const fs::path page = m_dir / "tif-pages" / ("class-p00" + std::to_string(i) + ".png");
+    const fs::path page = m_dir / "tif-pages" / ("class-p00" + std::to_string(i) + ".tif");
     EXPECT_EQ(readWithEngine(layout(), page), readWithEngine(layout(), pngOf(i))) << page;
   }
 }
@@ -178,32 +178,38 @@ class ScannerPdfs : public ScannerFiles {
   }
 };
 
+// A bilevel scanner's PDF: G4 pages, which are taken over without being decoded.
 TEST_F(ScannerPdfs, APdfReadsLikeItsPagesAsPngFiles) {
-  std::vector<fs::path> pngs;
-  for (int i = 1; i <= kPages; ++i) pngs.push_back(pngOf(i));
-  const fs::path pdf = bind(pngs, m_dir / "class.pdf");
+  std::vector<omr::imaging::RgbView> views;
+  for (const auto& page : s_pages) views.push_back(page.view());
+  const fs::path tiff = m_dir / "scanned.tif";
+  ASSERT_TRUE(omr::imaging::writeTiffPages(tiff, views, omr::imaging::TiffCoding::BilevelG4, kDpi));
+  const fs::path pdf = bind({tiff}, m_dir / "class.pdf");
   ASSERT_EQ(read("pdf", pdf), 0) << err();
   EXPECT_EQ(readings("pdf"), s_expectedRows);
   for (int i = 1; i <= kPages; ++i) {
-    const fs::path page = m_dir / "pdf-pages" / ("class-p00" + std::to_string(i) + ".png");
+    const fs::path page = m_dir / "pdf-pages" / ("class-p00" + std::to_string(i) + ".tif");
     EXPECT_EQ(readWithEngine(layout(), page), readWithEngine(layout(), pngOf(i))) << page;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "pdf-pages"), fs::directory_iterator()), kPages)
       << "the pages alone, none of the extractor's files left";
 }
 
+// Page 2 is stored as a JPEG at 200 dpi: it stays a JPEG, with the page's resolution in it.
 TEST_F(ScannerPdfs, EveryPdfPageKeepsItsOwnResolution) {
-  const fs::path lowResolution = m_dir.path() / "200.png";
-  ASSERT_TRUE(omr::imaging::writePng(lowResolution, s_pages[1].view(), 200, 200));
+  const fs::path lowResolution = m_dir.path() / "200.jpg";
+  ASSERT_TRUE(omr::imaging::writeJpeg(lowResolution, s_pages[1].view(), 95, 200, 200));
   const fs::path pdf = bind({pngOf(1), lowResolution}, m_dir / "mixed.pdf");
   ASSERT_EQ(read("mixed", pdf), 0) << err();
-  const auto density = [&](int page) {
-    return omr::imaging::readScanDensity(m_dir / "mixed-pages" / ("mixed-p00" + std::to_string(page) + ".png"));
-  };
-  EXPECT_EQ(density(1).x, 300);
-  EXPECT_EQ(density(1).y, 300);
-  EXPECT_EQ(density(2).x, 200);
-  EXPECT_EQ(density(2).y, 200);
+  const fs::path pages = m_dir / "mixed-pages";
+  const auto first = omr::imaging::readScanDensity(pages / "mixed-p001.tif");
+  EXPECT_EQ(first.x, 300);
+  EXPECT_EQ(first.y, 300);
+  const auto second = omr::imaging::readScanDensity(pages / "mixed-p002.jpg");
+  EXPECT_EQ(second.x, 200);
+  EXPECT_EQ(second.y, 200);
+  EXPECT_EQ(TempDir::read(pages / "mixed-p002.jpg").size(), TempDir::read(lowResolution).size())
+      << "the JPEG as it was stored";
   // The 200-dpi page is searched as a low-resolution scan and still reads.
   EXPECT_EQ(readings("mixed"), (std::vector<std::string>{s_expectedRows[0], s_expectedRows[1]}));
 }

@@ -5,8 +5,8 @@
 
 #include "PdfPages.h"
 #include "omr/imaging/Decode.h"
-#include "omr/imaging/Encode.h"
 #include "omr/imaging/Tiff.h"
+#include "omr/imaging/TiffEncode.h"
 #include "omr/reader/PathNames.h"
 
 namespace omr::reader {
@@ -58,9 +58,12 @@ platform::Result<std::vector<std::string>> splitTiff(const std::string& file, co
   for (int page = 0; page < *count; ++page) {
     auto decoded = imaging::decodeTiffPage(bytes, page);
     if (!decoded) return platform::Error{"page " + std::to_string(page + 1) + ": " + decoded.error().message};
-    const fs::path pageFile = pagesFolder / (baseName(file) + "-p" + threeDigits(page + 1) + ".png");
+    const fs::path pageFile = pagesFolder / (baseName(file) + "-p" + threeDigits(page + 1) + ".tif");
+    const imaging::RgbView pixels = decoded->image.view();
     const auto& density = decoded->density;
-    if (auto written = imaging::writePng(pageFile, decoded->image.view(), density.x, density.y); !written) {
+    if (auto written = imaging::writeTiffPages(pageFile, {&pixels, 1}, imaging::losslessTiffCoding(pixels), density.x,
+                                               density.y);
+        !written) {
       return written.error();
     }
     pages.push_back(pageFile.string());

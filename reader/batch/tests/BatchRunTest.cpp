@@ -89,7 +89,7 @@ TEST_F(BatchRunTest, AMultiPageTiffIsReadPageByPage) {
   const fs::path folder = m_dir / "class-pages";
   std::vector<std::string> expected;
   for (int i = 1; i <= 4; ++i) {
-    expected.push_back((folder / ("class-p00" + std::to_string(i) + ".png")).string());
+    expected.push_back((folder / ("class-p00" + std::to_string(i) + ".tif")).string());
     FakeImage page;
     page.result = std::to_string(i) + ",1";
     engine.images[expected.back()] = page;
@@ -109,7 +109,7 @@ TEST_F(BatchRunTest, AMultiPageTiffIsReadPageByPage) {
   EXPECT_EQ(run.inputFileCount, 6);
   // Sheet 2 is pages 2 (front) and 3 (back); sheet 1 is first.jpg and page 1.
   EXPECT_EQ(tables.grid.text(kFirstSheetRow, 0), "first.jpg");
-  EXPECT_EQ(tables.grid.text(kFirstSheetRow + 1, 0), "class-p002.png");
+  EXPECT_EQ(tables.grid.text(kFirstSheetRow + 1, 0), "class-p002.tif");
   EXPECT_EQ(tables.grid.text(kFirstSheetRow + 1, 3), "3");
   for (int i = 0; i < 4; ++i) {
     const auto page = imaging::decodeImageFile(expected[static_cast<std::size_t>(i)]);

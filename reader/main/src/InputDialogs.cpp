@@ -9,8 +9,9 @@
 namespace omr::reader {
 namespace {
 
-// Every format the engine reads.
-const FileFilter kScanImages{"スキャン画像ファイル (*.jpg;*.jpeg;*.png;*.bmp;*.gif)", {"jpg", "jpeg", "png", "bmp", "gif"}};
+// Every format the engine reads, and the multi-page files a run splits into pages.
+const FileFilter kScanImages{"スキャン画像ファイル (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff;*.pdf)",
+                              {"jpg", "jpeg", "png", "bmp", "gif", "tif", "tiff", "pdf"}};
 const FileFilter kLayoutFiles{"マーク情報ファイル (*.ini)", {"ini"}};
 const FileFilter kPdfFiles{"PDFファイル (*.pdf)", {"pdf"}};
 const FileFilter kRotatableImages{"画像ファイル ", {"jpg", "jpeg", "png", "gif", "bmp"}};

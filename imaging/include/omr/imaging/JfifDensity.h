@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 namespace omr::imaging {
 
@@ -22,5 +23,10 @@ JfifDensity readJfifDensity(std::span<const std::uint8_t> bytes);
 // Not found unless the lower-cased name ends in ".jpg" or ".jpeg" and the file is a regular
 // file that can be read; a pipe or device of that name is not opened for reading.
 JfifDensity readJfifDensity(const std::filesystem::path& path);
+
+// The same JPEG declaring dotsPerInchX x dotsPerInchY in dots per inch: the JFIF header right
+// after the start-of-image marker is changed, or one is put there; the coded image is copied
+// untouched. Empty when the bytes do not start with a JPEG start-of-image marker.
+std::vector<std::uint8_t> withJfifDensity(std::span<const std::uint8_t> bytes, int dotsPerInchX, int dotsPerInchY);
 
 }  // namespace omr::imaging

@@ -1,8 +1,10 @@
 #pragma once
 // Scanners deliver a class as one PDF or one multi-page TIFF. Before a run such a file is split
-// into one lossless PNG page file per page, "NAME-p001.png", "NAME-p002.png", ... in a pages
-// folder, each carrying its page's resolution, and the pages take the file's place in the run.
-// The page files stay: cut-outs, return images and the viewer point at them.
+// into one lossless page file per page, "NAME-p001.tif", "NAME-p002.tif", ... in a pages folder
+// (".jpg" for a PDF page stored as a JPEG, kept as it is), each carrying its page's resolution,
+// and the pages take the file's place in the run. The page files stay: cut-outs, return images
+// and the viewer point at them. TIFF pages (G4 when bilevel) rather than PNG: splitting must cost
+// little next to reading the pages, and PNG compression of a full page costs more than its reading.
 
 #include <filesystem>
 #include <functional>
@@ -24,7 +26,8 @@ std::filesystem::path pagesFolderFor(const std::string& file, const std::string&
 // Writes the page files of one input into pagesFolder (created when missing) and returns them
 // in page order. PDFs go through the extractor (pdfimages), one page file per page from the
 // page's first image, at the resolution it has on the page; a PDF page without an image has no
-// file. An Error names what failed.
+// file. A TIFF's pages are written as single-page TIFFs with their own resolution. An Error names
+// what failed.
 platform::Result<std::vector<std::string>> splitIntoPages(const std::string& file,
                                                           const std::filesystem::path& pagesFolder,
                                                           const ImageToolCommands& tools);
