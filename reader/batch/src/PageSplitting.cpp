@@ -45,11 +45,6 @@ bool isPdf(const std::string& file) {
 
 bool isTiff(const std::string& file) { return imaging::detectImageFormat(readHead(file, kSignatureBytes)) == imaging::ImageFormat::Tiff; }
 
-std::string threeDigits(int number) {
-  std::string digits = std::to_string(number);
-  return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
-}
-
 platform::Result<std::vector<std::string>> splitTiff(const std::string& file, const fs::path& pagesFolder) {
   const std::vector<std::uint8_t> bytes = readWhole(file);
   const auto count = imaging::countTiffPages(bytes);
@@ -58,7 +53,7 @@ platform::Result<std::vector<std::string>> splitTiff(const std::string& file, co
   for (int page = 0; page < *count; ++page) {
     auto decoded = imaging::decodeTiffPage(bytes, page);
     if (!decoded) return platform::Error{"page " + std::to_string(page + 1) + ": " + decoded.error().message};
-    const fs::path pageFile = pagesFolder / (baseName(file) + "-p" + threeDigits(page + 1) + ".tif");
+    const fs::path pageFile = detail::pageFileStem(pagesFolder, baseName(file), page + 1).string() + ".tif";
     const imaging::RgbView pixels = decoded->image.view();
     const auto& density = decoded->density;
     if (auto written = imaging::writeTiffPages(pageFile, {&pixels, 1}, imaging::losslessTiffCoding(pixels), density.x,

@@ -120,6 +120,10 @@ class ScratchFiles {
 
 }  // namespace
 
+fs::path pageFileStem(const fs::path& pagesFolder, const std::string& name, int page) {
+  return pagesFolder / (name + "-p" + threeDigits(page));
+}
+
 std::vector<ListedImage> parseImageList(const std::string& listing) {
   std::vector<ListedImage> images;
   std::istringstream lines(listing);
@@ -175,7 +179,7 @@ platform::Result<std::vector<std::string>> splitPdf(const fs::path& pdf, const f
   for (const ListedImage& image : parseImageList(readText(listFile))) firstImageOfPage.try_emplace(image.page, image);
   std::vector<std::string> pages;
   for (const auto& [pageNumber, image] : firstImageOfPage) {
-    auto page = writePage(prefix, image, pagesFolder / (name + "-p" + threeDigits(pageNumber)));
+    auto page = writePage(prefix, image, pageFileStem(pagesFolder, name, pageNumber));
     if (!page) return page.error();
     pages.push_back(page->string());
   }

@@ -12,6 +12,9 @@
 
 namespace omr::reader::detail {
 
+// Page `page` (1-based) of `name` in the pages folder, without its extension: "NAME-p001".
+std::filesystem::path pageFileStem(const std::filesystem::path& pagesFolder, const std::string& name, int page);
+
 // One line of "pdfimages -list" that the pages need.
 struct ListedImage {
   int page = 0;
