@@ -9,6 +9,7 @@
 #include "omr/editor/LayoutDocument.h"
 #include "omr/editor/OpenClassification.h"
 #include "omr/imaging/Encode.h"
+#include "omr/imaging/TiffEncode.h"
 
 namespace omr::editor {
 namespace {
@@ -42,6 +43,9 @@ TEST_P(OpenImageSizes, FollowTheResolution) {
     ASSERT_TRUE(imaging::writePng(file, whitePage().view(), c.dpiX, c.dpiY).ok());
   } else if (name.ends_with(".gif")) {
     ASSERT_TRUE(imaging::writeGif(file, whitePage().view()).ok());
+  } else if (name.ends_with(".tif")) {
+    const imaging::RgbView page[] = {whitePage().view()};
+    ASSERT_TRUE(imaging::writeTiffPages(file, page, imaging::TiffCoding::BilevelG4, c.dpiX, c.dpiY).ok());
   } else {
     ASSERT_TRUE(imaging::writeJpeg(file, whitePage().view(), 90, c.dpiX, c.dpiY).ok());
   }
@@ -82,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"i.png", 400, 400, 48, 88, 18, 400, 400, std::nullopt},
         SizeCase{"j.png", 0, 0, 36, 66, 14, -1, -1, std::nullopt},
         // GIF has no resolution.
-        SizeCase{"k.gif", 300, 300, 36, 66, 14, -1, -1, std::nullopt}),
+        SizeCase{"k.gif", 300, 300, 36, 66, 14, -1, -1, std::nullopt},
+        // A TIFF's resolution counts like a PNG's.
+        SizeCase{"l.tif", 200, 200, 24, 44, 9, 200, 200, "入力画像のスキャン解像度は200dpiです。"}),
     [](const ::testing::TestParamInfo<SizeCase>& testCase) {
       return std::string(1, testCase.param.name[0]);
     });

@@ -1,9 +1,9 @@
-#include "omr/reader/ui/QtTranslations.h"
+#include "omr/platform/QtTranslations.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace omr::reader::ui {
+namespace omr::platform {
 
 bool installQtTranslations(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);  // lives as long as the application
@@ -14,4 +14,4 @@ bool installQtTranslations(QCoreApplication& app) {
   return QCoreApplication::installTranslator(translator);
 }
 
-}  // namespace omr::reader::ui
+}  // namespace omr::platform

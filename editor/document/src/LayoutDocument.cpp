@@ -4,8 +4,7 @@
 #include <cstdio>
 
 #include "omr/imaging/Decode.h"
-#include "omr/imaging/JfifDensity.h"
-#include "omr/imaging/PngDensity.h"
+#include "omr/imaging/ScanDensity.h"
 
 namespace omr::editor {
 namespace {
@@ -54,9 +53,8 @@ platform::Result<OpenImageReport> LayoutDocument::openImage(const std::filesyste
 
   OpenImageReport report;
   SheetSizes sizes;
-  // A PNG scan's pHYs resolution counts like a JPEG's JFIF density.
-  imaging::JfifDensity density = imaging::readJfifDensity(path);
-  if (!density.found) density = imaging::readPngDensity(path);
+  // A PNG's pHYs or a TIFF's resolution counts like a JPEG's JFIF density.
+  const imaging::JfifDensity density = imaging::readScanDensity(path);
   m_dpiX = density.x;
   m_dpiY = density.y;
   if (density.found && m_dpiX >= kLowestScalingDpi && m_dpiY >= kLowestScalingDpi) {

@@ -24,7 +24,7 @@ QString layoutFileFilter() { return QStringLiteral("ﾏｰｸ情報ﾌｧｲﾙ(
 // PNG is listed too: the scans of the capture tool are PNG files, and they open like the others.
 QString imageFileFilter() {
   return QStringLiteral(
-      "画像ﾌｧｲﾙ(*.jpg; *.bmp; *.gif) (*.jpg *.jpeg *.gif *.bmp *.png);;全ﾌｧｲﾙ(*.*) (*)");
+      "画像ﾌｧｲﾙ(*.jpg; *.bmp; *.gif) (*.jpg *.jpeg *.gif *.bmp *.png *.tif *.tiff);;全ﾌｧｲﾙ(*.*) (*)");
 }
 
 void QtEditorPrompts::showMessage(const UserMessage& message) {
