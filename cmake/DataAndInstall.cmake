@@ -54,8 +54,10 @@ install(CODE [[
 execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/data/changelog
                 OUTPUT_FILE ${CMAKE_BINARY_DIR}/changelog.gz)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/changelog)
-install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${CMAKE_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README is the layout editor's support page: share/doc/omr beside the data folder.
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/share/doc/omr/README.md COPYONLY)
 
 # The installed tree used on its own, as a new user would (needs everything built).
 if(OMR_TESTS)

@@ -12,6 +12,7 @@
 
 #include "ScreenshotTour.h"
 #include "omr/capture/ui/CaptureWindow.h"
+#include "omr/platform/QtTranslations.h"
 #include "omr/twain/SourceManagerPath.h"
 
 namespace {
@@ -29,6 +30,7 @@ omr::capture::Diagnostics diagnosticsFrom(const QStringList& args) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("capturex"));
+  omr::platform::installQtTranslations(app);
   const QStringList args = QApplication::arguments();
   // A missing manager is found out when a scan starts, as the window expects.
   auto manager = omr::twain::findSourceManager(kSourceManagerLibrary);

@@ -10,13 +10,13 @@
 
 #include "ScreenshotTour.h"
 #include "omr/editor/ui/QtEditorPrompts.h"
-#include "omr/editor/ui/QtTranslations.h"
+#include "omr/platform/QtTranslations.h"
 #include "omr/editor/ui/SheetwrightWindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Sheetwright"));
-  omr::editor::ui::installQtTranslations(app);
+  omr::platform::installQtTranslations(app);
   const QStringList args = QApplication::arguments();
   const qsizetype shots = args.indexOf(QStringLiteral("--screenshots"));
   if (shots >= 0) {

@@ -21,7 +21,7 @@
 #include <QTimer>
 
 #include "omr/reader/ui/MainForm.h"
-#include "omr/reader/ui/QtTranslations.h"
+#include "omr/platform/QtTranslations.h"
 #include "omr/reader/ui/frmDetail.h"
 #include "omr/reader/ui/frmDigital.h"
 #include "omr/reader/ui/frmImage.h"
@@ -148,7 +148,7 @@ int saveScreenshots(const QString& folder) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Omrex");
-  omr::reader::ui::installQtTranslations(app);
+  omr::platform::installQtTranslations(app);
   const QStringList args = QApplication::arguments();
   const qsizetype shots = args.indexOf("--screenshots");
   if (shots >= 0 && shots + 1 < args.size()) return saveScreenshots(args[shots + 1]);

@@ -14,7 +14,7 @@
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/ui/MainForm.h"
 #include "omr/reader/ui/QtPrompts.h"
-#include "omr/reader/ui/QtTranslations.h"
+#include "omr/platform/QtTranslations.h"
 #include "omr/reader/ui/frmDetail.h"
 #include "omr/reader/ui/frmSettings.h"
 #include <QPushButton>
@@ -103,7 +103,7 @@ class WindowsTest : public QObject {
   // Qt's own buttons speak Japanese, and Enter on the unsaved-readings question keeps the window:
   // its default button is No.
   void enterOnTheCloseQuestionKeepsTheWindowInJapanese() {
-    QVERIFY(omr::reader::ui::installQtTranslations(*QCoreApplication::instance()));
+    QVERIFY(omr::platform::installQtTranslations(*QCoreApplication::instance()));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
     MainForm window(omr::reader::createLocalEngine());  // asks with the real dialogs
     window.show();

@@ -14,6 +14,7 @@
 #include "omr/editor/ui/LayoutView.h"
 #include "omr/editor/ui/QtEditorPrompts.h"
 #include "omr/editor/ui/SettingsDialogs.h"
+#include "omr/platform/DataFolder.h"
 
 namespace omr::editor::ui {
 namespace {
@@ -206,7 +207,9 @@ void SheetwrightWindow::enlarge() { react(m_interaction.enlarge()); }
 void SheetwrightWindow::shrink() { react(m_interaction.shrink()); }
 
 void SheetwrightWindow::openSupportPage() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral(SHEETWRIGHT_SUPPORT_PAGE)));
+  // The suite's README, installed as its documentation beside the data folder.
+  const std::filesystem::path readme = platform::programDataFolder() / ".." / "doc" / "omr" / "README.md";
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(readme.lexically_normal().string())));
 }
 
 void SheetwrightWindow::showAbout() {
