@@ -1,5 +1,7 @@
 #include "omr/reader/PageSplitting.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <iterator>
 
@@ -45,7 +47,8 @@ bool isPdf(const std::string& file) {
 
 bool isTiff(const std::string& file) { return imaging::detectImageFormat(readHead(file, kSignatureBytes)) == imaging::ImageFormat::Tiff; }
 
-platform::Result<std::vector<std::string>> splitTiff(const std::string& file, const fs::path& pagesFolder) {
+platform::Result<std::vector<std::string>> splitTiff(const std::string& file, const fs::path& pagesFolder,
+                                                     const std::string& name) {
   const std::vector<std::uint8_t> bytes = readWhole(file);
   const auto count = imaging::countTiffPages(bytes);
   if (!count) return count.error();
@@ -53,7 +56,7 @@ platform::Result<std::vector<std::string>> splitTiff(const std::string& file, co
   for (int page = 0; page < *count; ++page) {
     auto decoded = imaging::decodeTiffPage(bytes, page);
     if (!decoded) return platform::Error{"page " + std::to_string(page + 1) + ": " + decoded.error().message};
-    const fs::path pageFile = detail::pageFileStem(pagesFolder, baseName(file), page + 1).string() + ".tif";
+    const fs::path pageFile = detail::pageFileStem(pagesFolder, name, page + 1).string() + ".tif";
     const imaging::RgbView pixels = decoded->image.view();
     const auto& density = decoded->density;
     if (auto written = imaging::writeTiffPages(pageFile, {&pixels, 1}, imaging::losslessTiffCoding(pixels), density.x,
@@ -81,26 +84,34 @@ fs::path pagesFolderFor(const std::string& file, const std::string& outputBase) 
 }
 
 platform::Result<std::vector<std::string>> splitIntoPages(const std::string& file, const fs::path& pagesFolder,
-                                                          const ImageToolCommands& tools) {
+                                                          const ImageToolCommands& tools, std::string pageName) {
   std::error_code error;
   fs::create_directories(pagesFolder, error);
   if (error) return platform::Error{"cannot create " + pagesFolder.string() + ": " + error.message()};
-  if (isPdf(file)) return detail::splitPdf(file, pagesFolder, baseName(file), tools);
-  return splitTiff(file, pagesFolder);
+  if (pageName.empty()) pageName = baseName(file);
+  if (isPdf(file)) return detail::splitPdf(file, pagesFolder, pageName, tools);
+  return splitTiff(file, pagesFolder, pageName);
 }
 
 platform::Result<std::vector<std::string>> expandMultiPageInputs(const std::vector<std::string>& files,
                                                                  const std::string& outputBase,
                                                                  const ImageToolCommands& tools,
                                                                  const std::function<void(const std::string&)>& announce) {
+  std::vector<std::string> multiPage;
+  for (const std::string& file : files) {
+    if (isMultiPageInput(file)) multiPage.push_back(file);
+  }
+  // Two class files named alike ("a.pdf" in two folders) share the pages folder of the run's output
+  // base: their pages are named by the inputs' output stems ("a", "a-2"), never over each other.
+  const OutputStems stems = outputStemsOf(multiPage);
   std::vector<std::string> expanded;
   for (const std::string& file : files) {
-    if (!isMultiPageInput(file)) {
+    if (std::find(multiPage.begin(), multiPage.end(), file) == multiPage.end()) {
       expanded.push_back(file);
       continue;
     }
     if (announce) announce(file);
-    auto pages = splitIntoPages(file, pagesFolderFor(file, outputBase), tools);
+    auto pages = splitIntoPages(file, pagesFolderFor(file, outputBase), tools, outputStemOf(stems, file));
     if (!pages) return platform::Error{file + "\r\n" + pages.error().message};
     expanded.insert(expanded.end(), pages->begin(), pages->end());
   }

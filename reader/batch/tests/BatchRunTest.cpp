@@ -12,6 +12,7 @@
 #include "omr/platform/CodePage.h"
 #include "omr/testing/TempDir.h"
 #include "omr/reader/InputList.h"
+#include "omr/reader/PageSplitting.h"
 #include "omr/reader/SettingNames.h"
 #include "omr/reader/SettingsStore.h"
 #include "testing/ScriptedPrompts.h"
@@ -118,6 +119,28 @@ TEST_F(BatchRunTest, AMultiPageTiffIsReadPageByPage) {
     EXPECT_EQ(page->pixel(0, 0)[0], i % 2 ? 0 : 255);
     EXPECT_EQ(imaging::readScanDensity(expected[static_cast<std::size_t>(i)]).x, 300);
   }
+}
+
+// Two class files named alike share the pages folder of the run's output base; each keeps pages of
+// its own, named by its output stem.
+TEST(PageSplitting, InputsNamedAlikeKeepPagesOfTheirOwn) {
+  omr::testing::TempDir dir;
+  std::vector<std::string> inputs;
+  for (const int width : {40, 50}) {
+    const imaging::RgbImage page(width, 30, 255);
+    const std::vector<imaging::RgbView> views{page.view(), page.view()};
+    const fs::path file = dir / ("class" + std::to_string(width)) / "a.tif";
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(imaging::writeTiffPages(file, views, imaging::TiffCoding::BilevelG4, 300));
+    inputs.push_back(file.string());
+  }
+  const auto expanded = expandMultiPageInputs(inputs, (dir / "out").string(), ImageToolCommands({}));
+  ASSERT_TRUE(expanded) << expanded.error().message;
+  const fs::path folder = dir / "out-pages";
+  EXPECT_EQ(*expanded, (std::vector<std::string>{(folder / "a-p001.tif").string(), (folder / "a-p002.tif").string(),
+                                                 (folder / "a-2-p001.tif").string(), (folder / "a-2-p002.tif").string()}));
+  EXPECT_EQ(imaging::decodeImageFile(folder / "a-p001.tif")->width(), 40);
+  EXPECT_EQ(imaging::decodeImageFile(folder / "a-2-p001.tif")->width(), 50);
 }
 
 TEST_F(BatchRunTest, InputProblemsStopBeforeAnythingIsRead) {

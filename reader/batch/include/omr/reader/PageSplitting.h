@@ -13,6 +13,7 @@
 
 #include "omr/platform/Result.h"
 #include "omr/reader/ImageToolCommands.h"
+#include "omr/reader/OutputStems.h"
 
 namespace omr::reader {
 
@@ -27,10 +28,11 @@ std::filesystem::path pagesFolderFor(const std::string& file, const std::string&
 // in page order. PDFs go through the extractor (pdfimages), one page file per page from the
 // page's first image, at the resolution it has on the page; a PDF page without an image has no
 // file. A TIFF's pages are written as single-page TIFFs with their own resolution. An Error names
-// what failed.
+// what failed. The page files are named after `pageName`, the input's base name when empty.
 platform::Result<std::vector<std::string>> splitIntoPages(const std::string& file,
                                                           const std::filesystem::path& pagesFolder,
-                                                          const ImageToolCommands& tools);
+                                                          const ImageToolCommands& tools,
+                                                          std::string pageName = {});
 
 // The run's list with every multi-page input replaced by its pages. `announce` is called with
 // each input before it is split (a status line). An Error names the input that failed.
