@@ -44,7 +44,8 @@ TEST_P(OpenImageSizes, FollowTheResolution) {
   } else if (name.ends_with(".gif")) {
     ASSERT_TRUE(imaging::writeGif(file, whitePage().view()).ok());
   } else if (name.ends_with(".tif")) {
-    const imaging::RgbView page[] = {whitePage().view()};
+    const auto white = whitePage();  // the view must not outlive its image
+    const imaging::RgbView page[] = {white.view()};
     ASSERT_TRUE(imaging::writeTiffPages(file, page, imaging::TiffCoding::BilevelG4, c.dpiX, c.dpiY).ok());
   } else {
     ASSERT_TRUE(imaging::writeJpeg(file, whitePage().view(), 90, c.dpiX, c.dpiY).ok());
