@@ -315,7 +315,8 @@ bool frmDetail::isEnterKey(const QEvent* event) {
 
 // txtEdit's keys: Enter commits (never the Enter that opened it: presses count once that key has
 // come up), Escape closes without change. Focus moving to another widget of the panel (a click
-// on another cell) commits as well; a window switch leaves the editor open.
+// on another cell) commits a changed text and closes an unchanged one, so that merely looking
+// does not turn a doubtful cell into a correction; a window switch leaves the editor open.
 bool frmDetail::editorEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
@@ -336,6 +337,12 @@ bool frmDetail::editorEvent(QEvent* event) {
     case QEvent::FocusOut: {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (!m_editor.isOpen() || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+      const CellPosition cell = m_editor.cell();
+      if (fromQt(txtEdit->text()) == m_tables.grid.text(cell.row, cell.col)) {
+        m_editor.escapePressed();
+        txtEdit->hide();
+        return false;
+      }
       m_editor.enterReleased();
       commitEditor();
       return false;

@@ -201,6 +201,17 @@ class WindowsTest : public QObject {
     QCOMPARE(grid->item(3, 2)->text(), QString("3"));
     QCOMPARE(grid->item(3, 1)->text(), QString("5"));
     QCOMPARE(QApplication::focusWidget(), grid);
+    // An editor opened and left by a click on another cell: a changed text is kept, an unchanged
+    // one is no correction (the doubtful cell stays doubtful).
+    grid->setCurrentCell(3, 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // opens with the cell's text
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(grid->item(3, 0)).center());
+    QVERIFY(grid->item(3, 3)->background().color() != white);
+    QVERIFY(window.tables().reliGrid.text(4, 4) != "999");
+    grid->setCurrentCell(3, 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(grid->item(3, 0)).center());
+    QCOMPARE(grid->item(3, 4)->text(), QString("6"));
 
     prompts.saveAnswers.push_back((m_dir->path() / "class").string());
     const QString saved = toQString(m_dir->path() / "class-読取値.csv");
@@ -223,7 +234,7 @@ class WindowsTest : public QObject {
     QVERIFY(window.tables().saved);
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.readAll().contains("class.jpg,2,5,3,-1,1,3"), "saved again with the correction");
+    QVERIFY2(file.readAll().contains("class.jpg,2,5,3,-1,6,3"), "saved again with the correction");
   }
 
   // A question asked from the result panel opens over the panel (not the main window) and gives
