@@ -380,7 +380,7 @@ class Run {
     const int position = tables.grid.cols() - kTrailingColumns;
     for (int a = areas - 1; a >= 0; --a) {
       insertGridColumn(tables, position, kDigitalColumnWidthTwips);
-      tables.grid.setText(kHeaderRow, position, std::string(kDigitalColumnMark) + std::to_string(a + 1));
+      tables.grid.setText(kHeaderRow, position, digitalColumnLabel(a));
     }
     m_c.run.digitalComboIndex = 0;
     const TextGrid& copy = tables.csvCopyGrid;

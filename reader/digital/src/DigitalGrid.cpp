@@ -9,10 +9,6 @@
 
 namespace omr::reader {
 
-std::string digitalColumnLabel(int area) {
-  return std::string(kDigitalColumnMark) + std::to_string(area + 1);
-}
-
 void DigitalGrid::initGrid(std::string cutOutFolder) {
   m_cutOutFolder = std::move(cutOutFolder);
   m_rows.clear();

@@ -25,6 +25,15 @@ int digitalColumnCount(const TextGrid& grid) {
   return count;
 }
 
+std::string digitalColumnLabel(int area) { return std::string(kDigitalColumnMark) + std::to_string(area + 1); }
+
+std::optional<int> digitalColumnNumber(std::string_view heading) {
+  if (!heading.starts_with(kDigitalColumnMark)) return std::nullopt;
+  const auto number = parseWholeNumber(heading.substr(kDigitalColumnMark.size()));
+  if (!number || *number < 1) return std::nullopt;
+  return number;
+}
+
 std::optional<int> markKindOfColumn(const ResultTables& tables, int col) {
   if (col < 1 || col > static_cast<int>(tables.markKinds.size())) return std::nullopt;
   return parseWholeNumber(tables.markKinds[static_cast<std::size_t>(col - 1)]);

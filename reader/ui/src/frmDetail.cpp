@@ -17,8 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <charconv>
-
 #include "omr/reader/CellEdits.h"
 #include "omr/reader/InputRowsImport.h"
 #include "omr/reader/ResultSaving.h"
@@ -51,16 +49,6 @@ constexpr int kDefaultHeightPixels = 400;
 constexpr std::string_view kNotSavedQuestion = "読取値が保存されていません。本当に閉じてもよろしいですか？";
 
 QColor qtColor(QbColor color) { return QColor::fromRgb(qbColorRgb(color)); }
-
-// The image-area number n of a digital-scoring column headed "デn"; nothing for another heading.
-std::optional<int> digitalColumnNumber(const std::string& head) {
-  if (!head.starts_with(kDigitalColumnMark)) return std::nullopt;
-  const std::string_view digits = std::string_view(head).substr(kDigitalColumnMark.size());
-  int number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc() || end != digits.data() + digits.size() || number < 1) return std::nullopt;
-  return number;
-}
 
 QLineEdit* thresholdBox(const QString& tip, std::optional<QbColor> background, QWidget* parent) {
   auto* box = new QLineEdit(parent);

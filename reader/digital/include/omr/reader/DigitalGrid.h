@@ -36,9 +36,6 @@ inline constexpr std::string_view kDigitalHeadings[kDigitalColumnCount] = {"ﾌ�
                                                                             "点数"};
 inline constexpr int kDigitalColumnPixels[kDigitalColumnCount] = {100, 400, 50};
 
-// The result-table heading of area `area`'s score column: "デ" + (area + 1).
-std::string digitalColumnLabel(int area);
-
 struct DigitalRow {
   std::string fileName;         // column 0: the cut-out's file name, kept for a missing one too
   std::string cutOutPath;       // where the cut-out is, or would be

@@ -20,6 +20,10 @@ int lastAnswerColumn(const TextGrid& grid);
 bool isDigitalColumn(const TextGrid& grid, int col);
 bool isMultiAnswerColumn(const TextGrid& grid, int col);
 int digitalColumnCount(const TextGrid& grid);
+// The heading of image area `area`'s score column (0-based area): "デ" + (area + 1).
+std::string digitalColumnLabel(int area);
+// The area number n (1-based) of a column headed "デn"; nothing for any other heading.
+std::optional<int> digitalColumnNumber(std::string_view heading);
 
 // The question kind of a column (1-based question columns); nothing when unknown or not a
 // whole number.
