@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "EncodeSupport.h"
 #include "FileIo.h"
 
 namespace omr::imaging {
@@ -44,18 +45,12 @@ void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-std::uint32_t pixelsPerMetre(int dotsPerInch) {
-  return static_cast<std::uint32_t>((std::int64_t{dotsPerInch} * kTenthsOfMillimetrePerMetre +
-                                     kTenthsOfMillimetrePerInch / 2) /
-                                    kTenthsOfMillimetrePerInch);
-}
-
 void appendPhysChunk(std::vector<std::uint8_t>& out, int dotsPerInchX, int dotsPerInchY) {
   appendBigEndian32(out, kPhysBytes);
   const std::size_t typeStart = out.size();
   for (const char c : std::string_view("pHYs")) out.push_back(static_cast<std::uint8_t>(c));
-  appendBigEndian32(out, pixelsPerMetre(dotsPerInchX));
-  appendBigEndian32(out, pixelsPerMetre(dotsPerInchY));
+  appendBigEndian32(out, detail::pixelsPerMetre(dotsPerInchX));
+  appendBigEndian32(out, detail::pixelsPerMetre(dotsPerInchY));
   out.push_back(kUnitMetre);
   appendBigEndian32(out, static_cast<std::uint32_t>(crc32(0, out.data() + typeStart, 4 + kPhysBytes)));
 }

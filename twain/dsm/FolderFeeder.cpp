@@ -6,8 +6,7 @@
 #include <system_error>
 
 #include "omr/imaging/Decode.h"
-#include "omr/imaging/JfifDensity.h"
-#include "omr/imaging/PngDensity.h"
+#include "omr/imaging/ScanDensity.h"
 
 namespace omr::twain {
 namespace fs = std::filesystem;
@@ -22,9 +21,9 @@ bool hasImageExtension(const fs::path& file) {
   return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
+// The resolution the file declares (JFIF density, PNG pHYs, TIFF resolution); 0 when none.
 double declaredDpi(const fs::path& file) {
-  imaging::JfifDensity density = imaging::readJfifDensity(file);
-  if (!density.found) density = imaging::readPngDensity(file);
+  const imaging::JfifDensity density = imaging::readScanDensity(file);
   return density.found && density.x > 0 ? density.x : 0.0;
 }
 

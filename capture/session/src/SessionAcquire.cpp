@@ -68,6 +68,9 @@ void TwainSession::TwSetupFeeder() {
 }
 
 bool TwainSession::TwAcquire(bool showUI, TW_UINT16 mode) {
+  // A second start while a scan is under way changes nothing: the enabled source refuses new
+  // capabilities, and failing here would close the session under the running scan.
+  if (m_sourceEnabled) return true;
   m_afterTransferMode = 0;
   if (!TwOpenManager()) {
     m_diagnostics.report(1, "OpenDSM failed -- TWAcquire");
@@ -84,7 +87,6 @@ bool TwainSession::TwAcquire(bool showUI, TW_UINT16 mode) {
     return false;
   }
   TwSetupFeeder();
-  if (m_sourceEnabled) return true;
   const bool enabled = TwEnableSource(showUI);
   m_afterTransferMode = mode;
   if (enabled) return true;

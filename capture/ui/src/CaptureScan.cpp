@@ -123,9 +123,11 @@ void CaptureWindow::savePageFile(DibPage page) {
   };
   const SavedPage saved = savePage(std::move(page), m_settings.page, localTimeNow(), progress);
   m_dpi->setText(QString::fromStdString(saved.page.resolutionText));
-  const QImage output = toQImage(saved.page.image.view());
-  if (m_settings.preview) m_preview->setPage(output);
-  if (m_settings.clipboard) copyToClipboard(output);
+  if (m_settings.preview || m_settings.clipboard) {  // a full-page copy, only when someone takes it
+    const QImage output = toQImage(saved.page.image.view());
+    if (m_settings.preview) m_preview->setPage(output);
+    if (m_settings.clipboard) copyToClipboard(output);
+  }
   if (!saved.error.empty()) {
     // The sheet has gone through the feeder: say so, and keep it shown to be saved by hand.
     setStatus(QString());
