@@ -97,16 +97,19 @@ platform::Result<std::vector<std::string>> expandMultiPageInputs(const std::vect
                                                                  const std::string& outputBase,
                                                                  const ImageToolCommands& tools,
                                                                  const std::function<void(const std::string&)>& announce) {
+  std::vector<bool> isMultiPage;
   std::vector<std::string> multiPage;
   for (const std::string& file : files) {
-    if (isMultiPageInput(file)) multiPage.push_back(file);
+    isMultiPage.push_back(isMultiPageInput(file));
+    if (isMultiPage.back()) multiPage.push_back(file);
   }
   // Two class files named alike ("a.pdf" in two folders) share the pages folder of the run's output
   // base: their pages are named by the inputs' output stems ("a", "a-2"), never over each other.
   const OutputStems stems = outputStemsOf(multiPage);
   std::vector<std::string> expanded;
-  for (const std::string& file : files) {
-    if (std::find(multiPage.begin(), multiPage.end(), file) == multiPage.end()) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
+    if (!isMultiPage[i]) {
       expanded.push_back(file);
       continue;
     }

@@ -36,9 +36,11 @@ SheetwrightWindow::SheetwrightWindow(FilePrompts* filePrompts, EditorPrompts* ed
   statusBar()->addWidget(m_status, 1);
   setAcceptDrops(true);
   buildMenus();
+  // Status changes come with every mouse move: only the modified mark can have changed with them
+  // (the title's name changes on open and save, which set it themselves).
   connect(m_view, &LayoutView::statusChanged, this, [this](const QString& text) {
     m_status->setText(text);
-    updateTitle();
+    setWindowModified(m_document.isModified());
   });
   resize(kInitialSize);
   updateTitle();
